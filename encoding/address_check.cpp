@@ -10,8 +10,8 @@ namespace {
 
 constexpr bool isAddressChar(unsigned char c)
 {
-    return c == ' ' || c == '-' || c == '.' || c == '@' || c == '_' || (c >= '0' && c <= '9')
-        || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return c == ' ' || c == '-' || c == '.' || c == '@' || c == '_' || (c >= '0' && c <= '9') ||
+           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool hasOnlyAddressChars(std::string_view address)

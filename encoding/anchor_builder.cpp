@@ -65,7 +65,9 @@ std::string BuildAnchor(std::string_view address, bool addressAsText)
 {
     const std::size_t encoded = encodedLength(address);
     const std::size_t linkText = addressAsText ? encoded : SLinkText.size();
-    std::string result(MailtoPrefix.size() + encoded + CloseAttribute.size() + linkText + CloseAnchor.size(), '\0');
+    std::string result(MailtoPrefix.size() + encoded + CloseAttribute.size() + linkText +
+                           CloseAnchor.size(),
+                       '\0');
 
     char *out = append(result.data(), MailtoPrefix);
     char *const encodedStart = out;

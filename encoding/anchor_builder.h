@@ -6,7 +6,8 @@
 namespace quendrel {
 
 /// Opening of every anchor: the tag and the scheme "mailto:" as decimal character references.
-inline constexpr std::string_view MailtoPrefix = "<A HREF=\"&#109;&#97;&#105;&#108;&#116;&#111;&#58;";
+inline constexpr std::string_view MailtoPrefix =
+    "<A HREF=\"&#109;&#97;&#105;&#108;&#116;&#111;&#58;";
 
 /**
  * Builds the anchor for \a address (ISO-8859-1 bytes), every byte written as a decimal
