@@ -2,8 +2,13 @@
 BUILD_DIR ?= build
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Extra CMake cache settings, e.g. CMAKE_ARGS=-DQUENDREL_WERROR=ON as CI uses.
+CMAKE_ARGS ?=
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SANITIZE_DIR ?= build-asan
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean fuzz test-sanitize lint
 
 all: build
 
@@ -11,7 +16,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
@@ -28,3 +33,27 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# libFuzzer over the address check and the anchor builder, for FUZZ_SECONDS, starting from the
+# committed seeds; what it finds on the way is kept in fuzz-corpus-work/.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_GUI=OFF -DQUENDREL_BUILD_TESTS=OFF \
+	    -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target anchor_fuzzer
+	mkdir -p fuzz-corpus-work
+	$(FUZZ_DIR)/fuzz/anchor_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -dict=fuzz/address.dict fuzz-corpus-work fuzz/corpus
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUENDREL_SANITIZE=ON \
+	    -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	    ctest --test-dir $(SANITIZE_DIR) --output-on-failure --parallel $(JOBS)
+
+# clang-tidy and cppcheck over the project's own sources, using the build's compile commands.
+lint: build
+	scripts/lint $(BUILD_DIR)

@@ -1,0 +1,162 @@
+// Checks every input against a short re-statement of the address rules and the anchor format.
+
+#include "address_check.h"
+#include "anchor_builder.h"
+#include "resource_strings.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace quendrel;
+
+void require(bool condition, const char *property)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "property violated: %s\n", property);
+    std::abort();
+}
+
+constexpr std::string_view AllowedChars =
+    " -.0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+
+bool allowed(char c)
+{
+    return AllowedChars.find(c) != std::string_view::npos;
+}
+
+// Local part, first at-sign, a run without full stop, a full stop, at least one more character.
+bool structureComplete(std::string_view address)
+{
+    enum State { Start, Local, AfterAt, Label, AfterDot, Done, Fail };
+    State state = Start;
+    for (char c : address) {
+        switch (state) {
+        case Start:
+            state = c == '@' ? Fail : Local;
+            break;
+        case Local:
+            state = c == '@' ? AfterAt : Local;
+            break;
+        case AfterAt:
+            state = c == '.' ? Fail : Label;
+            break;
+        case Label:
+            state = c == '.' ? AfterDot : Label;
+            break;
+        case AfterDot:
+        case Done:
+            state = Done;
+            break;
+        case Fail:
+            return false;
+        }
+    }
+    return state == Done;
+}
+
+void checkVerdict(std::string_view address, bool resultShown)
+{
+    const TAddressVerdict verdict = CheckAddress(address, resultShown);
+    std::string_view expected = SAddressIncomplete;
+    bool valid = false;
+    if (address.empty()) {
+        expected = SAddressMissing;
+    } else {
+        if (!std::all_of(address.begin(), address.end(), allowed)) {
+            expected = SAddressBadChars;
+        } else if (structureComplete(address)) {
+            valid = true;
+            expected = resultShown ? std::string_view{} : SAddressValid;
+        }
+    }
+    require(verdict.valid == valid, "verdict follows the rules");
+    require(verdict.message == expected, "message follows the rules");
+}
+
+std::size_t referenceLength(unsigned char code)
+{
+    const std::size_t digits = code < 10 ? 1 : code < 100 ? 2 : 3;
+    return 3 + digits;
+}
+
+// Reads "&#<code>;" at pos, canonical decimal only; advances pos past it.
+std::optional<char> readReference(std::string_view text, std::size_t &pos)
+{
+    if (text.substr(pos, 2) != "&#")
+        return std::nullopt;
+    std::size_t at = pos + 2;
+    unsigned code = 0;
+    const std::size_t firstDigit = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - firstDigit < 3)
+        code = code * 10 + static_cast<unsigned>(text[at++] - '0');
+    const std::size_t digits = at - firstDigit;
+    if (digits == 0 || (digits > 1 && text[firstDigit] == '0') || code > 255)
+        return std::nullopt;
+    if (at >= text.size() || text[at] != ';')
+        return std::nullopt;
+    pos = at + 1;
+    return static_cast<char>(code);
+}
+
+// Decodes references from pos up to the first character that does not start one.
+std::string readReferences(std::string_view text, std::size_t &pos)
+{
+    std::string decoded;
+    while (const auto c = readReference(text, pos))
+        decoded += *c;
+    return decoded;
+}
+
+bool consume(std::string_view text, std::size_t &pos, std::string_view piece)
+{
+    if (text.substr(pos, piece.size()) != piece)
+        return false;
+    pos += piece.size();
+    return true;
+}
+
+void checkAnchor(std::string_view address, bool addressAsText)
+{
+    const std::string anchor = BuildAnchor(address, addressAsText);
+
+    const std::size_t encoded = std::accumulate(
+        address.begin(), address.end(), std::size_t{0}, [](std::size_t sum, char c) {
+            return sum + referenceLength(static_cast<unsigned char>(c));
+        });
+    require(anchor.size() == 55 + encoded + (addressAsText ? encoded : 9), "length formula");
+
+    std::size_t pos = 0;
+    require(consume(anchor, pos, "<A HREF=\""), "opening tag");
+    require(readReferences(anchor, pos) == std::string("mailto:").append(address),
+            "target decodes to mailto: and the address");
+    require(consume(anchor, pos, "\">"), "attribute and tag closed");
+    if (addressAsText)
+        require(readReferences(anchor, pos) == address, "link text decodes to the address");
+    else
+        require(consume(anchor, pos, "LINK-TEXT"), "placeholder as link text");
+    require(consume(anchor, pos, "</A>"), "closing tag");
+    require(pos == anchor.size(), "nothing after the closing tag");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): libFuzzer hands raw bytes.
+    const std::string_view address(reinterpret_cast<const char *>(data), size);
+    for (const bool flag : {false, true}) {
+        checkVerdict(address, flag);
+        checkAnchor(address, flag);
+    }
+    return 0;
+}
