@@ -8,7 +8,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-asan
 
-.PHONY: all deps configure build run test bench clean fuzz test-sanitize lint
+.PHONY: all deps configure build run test bench package clean fuzz test-sanitize lint
 
 all: build
 
@@ -30,6 +30,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+# A Debian package of the program, in $(BUILD_DIR).
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR)
