@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class TCaptionPanel;
+class TGlyphButton;
+
+/**
+ * The main window formMain: the address field, the link-text option and Encode above
+ * the message panel, which holds the result area (label, result box and Copy); the
+ * credit line is docked to the bottom. The address is checked on every change and the
+ * shown result follows the address and the option.
+ */
+class TformMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TformMain(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createControls();
+    void createResultArea();
+    void createCredit();
+    void setTabOrderChain();
+    void connectHandlers();
+    void centreOnScreen();
+
+    void FormShow();
+    void FormResize();
+    void edEmailChange();
+    void cbAddressInLinkClick();
+    void btnEncodeClick();
+    void memoResultChange();
+    void btnCopyClick();
+
+    void ShowResultArea(bool show);
+    void RefreshState();
+    bool CheckAddress();
+    QString BuildAnchor() const;
+    void SelectPlaceholder();
+
+    std::string addressBytes() const;
+
+    QLabel *lblEmail = nullptr;
+    QLineEdit *edEmail = nullptr;
+    TGlyphButton *btnEncode = nullptr;
+    TCaptionPanel *pnlMsg = nullptr;
+    QLabel *lblResult = nullptr;
+    QPlainTextEdit *memoResult = nullptr;
+    TGlyphButton *btnCopy = nullptr;
+    QCheckBox *cbAddressInLink = nullptr;
+    QLabel *lblCopyright = nullptr;
+    bool firstShowDone = false;
+};
