@@ -1,0 +1,131 @@
+#include "installedtree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+/// Builds the Debian package with CPack, unpacks it and checks what it holds.
+class TestPackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void holdsFile_data();
+    void holdsFile();
+    void controlField_data();
+    void controlField();
+    void fileNameFollowsDebianConvention();
+    void programIsStripped();
+    void lintianFindsNoErrors();
+
+private:
+    QString field(const QString &name) const;
+
+    QTemporaryDir m_work;
+    QString m_deb;
+    InstalledTree m_tree{m_work.path() + "/root"};
+};
+
+void TestPackage::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    const ToolResult cpack = runTool(
+        CPACK_COMMAND, {"--config", QUENDREL_BUILD_DIR "/CPackConfig.cmake", "-B", m_work.path()});
+    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+
+    const QStringList debs = QDir(m_work.path()).entryList({"*.deb"}, QDir::Files);
+    QCOMPARE(debs.size(), 1);
+    m_deb = m_work.filePath(debs.first());
+
+    const ToolResult unpack = runTool(DPKG_DEB, {"--extract", m_deb, m_tree.root()});
+    QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.output));
+}
+
+void TestPackage::holdsFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("executable");
+
+    const QString id = QUENDREL_APP_ID;
+    QTest::newRow("program") << m_tree.path("usr/bin/quendrel") << true;
+    QTest::newRow("desktop entry") << m_tree.desktopEntryPath(id) << false;
+    QTest::newRow("icon 48x48") << m_tree.iconPath(id, 48) << false;
+    QTest::newRow("scalable icon") << m_tree.scalableIconPath(id) << false;
+    QTest::newRow("metainfo") << m_tree.metainfoPath(id) << false;
+    QTest::newRow("copyright") << m_tree.path("usr/share/doc/quendrel/copyright") << false;
+    QTest::newRow("changelog") << m_tree.path("usr/share/doc/quendrel/changelog.gz") << false;
+    QTest::newRow("manual page") << m_tree.path("usr/share/man/man1/quendrel.1.gz") << false;
+}
+
+void TestPackage::holdsFile()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, executable);
+
+    const QFileInfo file(path);
+    QVERIFY2(file.isFile(), qPrintable(path));
+    QCOMPARE(file.isExecutable(), executable);
+}
+
+void TestPackage::controlField_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+
+    QTest::newRow("package name") << "Package"
+                                  << "^quendrel$";
+    QTest::newRow("version of the project")
+        << "Version"
+        << "^" + QRegularExpression::escape(QUENDREL_VERSION) + "$";
+    QTest::newRow("homepage of the project")
+        << "Homepage"
+        << "^" + QRegularExpression::escape(QUENDREL_HOMEPAGE) + "$";
+    QTest::newRow("maintainer with address") << "Maintainer"
+                                             << "^[^<]+ <[^@<>]+@[^@<>]+>$";
+    QTest::newRow("summary and long description") << "Description"
+                                                  << "^.+\n .+";
+    QTest::newRow("libraries found by shlibdeps") << "Depends"
+                                                  << "libqt6widgets6 \\(>= [^)]+\\)";
+}
+
+void TestPackage::controlField()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+
+    const QString value = field(name);
+    QVERIFY2(QRegularExpression(pattern).match(value).hasMatch(), qPrintable(name + ": " + value));
+}
+
+void TestPackage::fileNameFollowsDebianConvention()
+{
+    const QString expected =
+        field("Package") + '_' + field("Version") + '_' + field("Architecture") + ".deb";
+    QCOMPARE(QFileInfo(m_deb).fileName(), expected);
+}
+
+void TestPackage::programIsStripped()
+{
+    const ToolResult type = runTool(FILE_COMMAND, {"--brief", m_tree.path("usr/bin/quendrel")});
+    QVERIFY2(type.output.contains("ELF") && type.output.contains(", stripped"),
+             qPrintable(type.output));
+}
+
+void TestPackage::lintianFindsNoErrors()
+{
+    const ToolResult lintian = runTool(LINTIAN, {"--fail-on", "error", m_deb});
+    if (!lintian.output.trimmed().isEmpty())
+        qInfo().noquote() << lintian.output;
+    QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.output));
+}
+
+QString TestPackage::field(const QString &name) const
+{
+    return runTool(DPKG_DEB, {"--field", m_deb, name}).output.trimmed();
+}
+
+QTEST_GUILESS_MAIN(TestPackage)
+#include "tst_package.moc"
