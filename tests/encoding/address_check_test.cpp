@@ -1,5 +1,4 @@
 #include "address_check.h"
-#include "resource_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +13,19 @@ using namespace std::string_literals;
 
 enum class Outcome { Missing, BadChars, Incomplete, Valid };
 
-// The message line for an outcome: a valid address says so only while no result is showing.
+// The message line for an outcome, spelled out so that a slip in the resource texts shows; a
+// valid address says so only while no result is showing.
 std::string_view expectedMessage(Outcome outcome, bool resultShown)
 {
     switch (outcome) {
     case Outcome::Missing:
-        return SAddressMissing;
+        return "Bitte geben Sie eine Email-Adresse ein!";
     case Outcome::BadChars:
-        return SAddressBadChars;
+        return "Eingegebene Email-Adresse enthält ungültige Zeichen!";
     case Outcome::Incomplete:
-        return SAddressIncomplete;
+        return "Eingegebene Email-Adresse unvollständig oder ungültig!";
     case Outcome::Valid:
-        return resultShown ? std::string_view{} : SAddressValid;
+        return resultShown ? "" : "Email-Adresse gültig! Sie können 'Kodieren' klicken!";
     }
     return {};
 }
