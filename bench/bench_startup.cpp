@@ -1,0 +1,158 @@
+// Start-up time and peak memory of the tool beside a bare Qt window with one label.
+// Both run on the same X server (an Xvfb of their own) in alternation; start-up is the time
+// from spawning the process until the first drawing on the screen after its window is mapped,
+// memory the peak resident set size that wait4 reports once the window has settled.
+#include "paintwatcher.h"
+#include "virtualdisplay.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    double startupMs;
+    double peakRssMiB;
+};
+
+struct Program {
+    const char *label;
+    std::string path;
+    std::vector<Sample> samples;
+};
+
+std::vector<std::string> childEnvironment(const std::string &display)
+{
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (!variable.starts_with("DISPLAY=") && !variable.starts_with("QT_QPA_PLATFORM=") &&
+            !variable.starts_with("WAYLAND_DISPLAY="))
+            environment.push_back(variable);
+    }
+    environment.push_back("DISPLAY=" + display);
+    environment.push_back("QT_QPA_PLATFORM=xcb");
+    return environment;
+}
+
+std::optional<Sample> runOnce(const std::string &path, std::vector<std::string> environment,
+                              PaintWatcher &watcher)
+{
+    watcher.waitForQuiet(100ms, 2s);
+    std::vector<char *> envp;
+    for (std::string &variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = path;
+    char *argv[] = {program.data(), nullptr};
+
+    // The programs' own diagnostics would only interleave with the figures.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    pid_t pid = -1;
+    const auto start = Clock::now();
+    const int spawned = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
+        return std::nullopt;
+    const bool painted = watcher.waitForFirstPaint(20s);
+    const std::chrono::duration<double, std::milli> startup = Clock::now() - start;
+    // Let start-up run to its end, so that the peak memory covers all of it.
+    watcher.waitForQuiet(300ms, 5s);
+
+    kill(pid, SIGTERM);
+    rusage usage{};
+    int status = 0;
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (!painted)
+        return std::nullopt;
+    return Sample{startup.count(), usage.ru_maxrss / 1024.0};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+template <typename Field> double medianOf(const Program &program, Field field)
+{
+    std::vector<double> values;
+    for (const Sample &sample : program.samples)
+        values.push_back(sample.*field);
+    return median(values);
+}
+
+void printVerdict(const char *what, double ratio)
+{
+    constexpr double target = 1.25;
+    std::printf("%-22s %6.3f  (target <= %.2f: %s)\n", what, ratio, target,
+                ratio <= target ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    VirtualDisplay display;
+    if (display.name().empty()) {
+        std::fprintf(stderr, "bench_startup: Xvfb did not start\n");
+        return 1;
+    }
+    PaintWatcher watcher(display.name());
+    if (!watcher.isValid()) {
+        std::fprintf(stderr, "bench_startup: no DAMAGE extension on %s\n", display.name().c_str());
+        return 1;
+    }
+    const std::vector<std::string> environment = childEnvironment(display.name());
+    Program bare{"bare window (1 label)", BARE_WINDOW_PROGRAM, {}};
+    Program tool{"quendrel", QUENDREL_PROGRAM, {}};
+
+    // One unmeasured start each fills the file system and font caches.
+    for (int run = -1; run < runs; ++run) {
+        for (Program *program : {&bare, &tool}) {
+            const std::optional<Sample> sample = runOnce(program->path, environment, watcher);
+            if (!sample) {
+                std::fprintf(stderr, "bench_startup: %s showed no window\n", program->path.c_str());
+                return 1;
+            }
+            if (run >= 0)
+                program->samples.push_back(*sample);
+        }
+    }
+
+    std::printf(
+        "Start-up until the first paint, and peak RSS; medians of %d runs, xcb on Xvfb %s\n", runs,
+        display.name().c_str());
+    std::printf("%-22s %12s %14s\n", "", "start-up ms", "peak RSS MiB");
+    for (const Program *program : {&bare, &tool})
+        std::printf("%-22s %12.1f %14.1f\n", program->label, medianOf(*program, &Sample::startupMs),
+                    medianOf(*program, &Sample::peakRssMiB));
+    printVerdict("start-up ratio",
+                 medianOf(tool, &Sample::startupMs) / medianOf(bare, &Sample::startupMs));
+    printVerdict("memory ratio",
+                 medianOf(tool, &Sample::peakRssMiB) / medianOf(bare, &Sample::peakRssMiB));
+    return 0;
+}
