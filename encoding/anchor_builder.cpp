@@ -65,7 +65,7 @@ std::size_t encodedLength(std::string_view address)
     std::size_t extraDigits = 0;
     std::size_t i = 0;
     for (; i + sizeof(std::uint64_t) <= address.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t lanes;
+        std::uint64_t lanes = 0;
         std::memcpy(&lanes, address.data() + i, sizeof lanes);
         const std::uint64_t perLane = lanesAtLeast(lanes, 10) + lanesAtLeast(lanes, 100);
         extraDigits += (perLane * LaneOne) >> 56; // sum of the eight lanes, at most 16
