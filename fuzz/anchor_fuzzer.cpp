@@ -152,7 +152,6 @@ void checkAnchor(std::string_view address, bool addressAsText)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): libFuzzer hands raw bytes.
     const std::string_view address(reinterpret_cast<const char *>(data), size);
     for (const bool flag : {false, true}) {
         checkVerdict(address, flag);

@@ -20,7 +20,6 @@ void replay(const std::filesystem::path &file)
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the target takes raw bytes.
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
 }
 
