@@ -47,7 +47,7 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target anchor_fuzzer
 	mkdir -p fuzz-corpus-work
 	$(FUZZ_DIR)/fuzz/anchor_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -dict=fuzz/address.dict fuzz-corpus-work fuzz/corpus
+	    -artifact_prefix=$(FUZZ_DIR)/ -dict=fuzz/address.dict fuzz-corpus-work fuzz/corpus
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
