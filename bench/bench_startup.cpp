@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -18,8 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -47,7 +46,7 @@ std::vector<std::string> childEnvironment(const std::string &display)
             environment.push_back(variable);
     }
     environment.push_back("DISPLAY=" + display);
-    environment.push_back("QT_QPA_PLATFORM=xcb");
+    environment.emplace_back("QT_QPA_PLATFORM=xcb");
     return environment;
 }
 
@@ -56,8 +55,9 @@ std::optional<Sample> runOnce(const std::string &path, std::vector<std::string> 
 {
     watcher.waitForQuiet(100ms, 2s);
     std::vector<char *> envp;
-    for (std::string &variable : environment)
-        envp.push_back(variable.data());
+    envp.reserve(environment.size() + 1);
+    std::transform(environment.begin(), environment.end(), std::back_inserter(envp),
+                   [](std::string &variable) { return variable.data(); });
     envp.push_back(nullptr);
     std::string program = path;
     char *argv[] = {program.data(), nullptr};
@@ -86,7 +86,7 @@ std::optional<Sample> runOnce(const std::string &path, std::vector<std::string> 
     }
     if (!painted)
         return std::nullopt;
-    return Sample{startup.count(), usage.ru_maxrss / 1024.0};
+    return Sample{startup.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double median(std::vector<double> values)
@@ -99,8 +99,9 @@ double median(std::vector<double> values)
 template <typename Field> double medianOf(const Program &program, Field field)
 {
     std::vector<double> values;
-    for (const Sample &sample : program.samples)
-        values.push_back(sample.*field);
+    values.reserve(program.samples.size());
+    std::transform(program.samples.begin(), program.samples.end(), std::back_inserter(values),
+                   [field](const Sample &sample) { return sample.*field; });
     return median(values);
 }
 

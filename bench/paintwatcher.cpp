@@ -7,8 +7,8 @@
 using Clock = std::chrono::steady_clock;
 
 PaintWatcher::PaintWatcher(const std::string &display)
+    : m_connection(xcb_connect(display.c_str(), nullptr))
 {
-    m_connection = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(m_connection))
         return;
     const xcb_query_extension_reply_t *extension =

@@ -7,8 +7,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 VirtualDisplay::VirtualDisplay()
 {
     int fds[2];
@@ -36,7 +34,7 @@ VirtualDisplay::VirtualDisplay()
     posix_spawn_file_actions_destroy(&quiet);
     close(fds[1]);
     std::string number;
-    char c;
+    char c = 0;
     while (m_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
         number += c;
     close(fds[0]);

@@ -43,12 +43,15 @@ constexpr PackedReference packReference(unsigned code)
     return std::bit_cast<PackedReference>(bytes);
 }
 
-constexpr auto References = [] {
+constexpr std::array<PackedReference, 256> packReferenceTable()
+{
     std::array<PackedReference, 256> table{};
     for (unsigned code = 0; code < table.size(); ++code)
         table[code] = packReference(code);
     return table;
-}();
+}
+
+constexpr auto References = packReferenceTable();
 
 // Each reference holds "&#", ";" and one digit, and one digit more for a code from 10 and
 // another for a code from 100. The codes are counted eight at a time: in a byte lane,
