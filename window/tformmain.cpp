@@ -16,7 +16,10 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -189,7 +192,8 @@ void TformMain::resizeEvent(QResizeEvent *event)
 void TformMain::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && btnEncode->isEnabled()) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && btnEncode->isEnabled()) {
         btnEncode->click();
         return;
     }
@@ -198,7 +202,7 @@ void TformMain::keyPressEvent(QKeyEvent *event)
 
 void TformMain::FormShow()
 {
-    memoResult->clear();
+    setResultText(QString());
     RefreshState();
     FormResize();
     pnlMsg->setCaption(fromUtf8(quendrel::SAddressIncomplete));
@@ -232,7 +236,7 @@ void TformMain::btnEncodeClick()
 {
     ShowResultArea(true);
     pnlMsg->setCaption(QString());
-    memoResult->setPlainText(BuildAnchor());
+    setResultText(BuildAnchor());
     if (!cbAddressInLink->isChecked())
         SelectPlaceholder();
     btnCopy->setFocus();
@@ -261,7 +265,7 @@ void TformMain::RefreshState()
 {
     const bool valid = CheckAddress();
     if (valid && !memoResult->isHidden()) {
-        memoResult->setPlainText(BuildAnchor());
+        setResultText(BuildAnchor());
         if (!cbAddressInLink->isChecked())
             SelectPlaceholder();
     } else if (!valid) {
@@ -281,6 +285,21 @@ QString TformMain::BuildAnchor() const
 {
     const std::string anchor = quendrel::BuildAnchor(addressBytes(), cbAddressInLink->isChecked());
     return QString::fromLatin1(anchor.data(), static_cast<qsizetype>(anchor.size()));
+}
+
+// Replaces the text in place, so the one long line is laid out once and its shaped glyphs
+// are kept for painting; the widget's own setPlainText lays it out three times.
+void TformMain::setResultText(const QString &text)
+{
+    QTextDocument *document = memoResult->document();
+    document->firstBlock().layout()->setCacheEnabled(true);
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(true);
 }
 
 void TformMain::SelectPlaceholder()
