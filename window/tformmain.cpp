@@ -51,8 +51,11 @@ QString creditHtml()
 
 QIcon applicationIcon()
 {
+    // Title and task bars draw at most 64 pixels. X11 decodes every size of the window icon
+    // into one property at start-up, where 128 and 256 alone cost several milliseconds; larger
+    // pictures come from the installed icon theme, the .ico and the .icns instead.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/quendrel-%1.png").arg(size), QSize(size, size));
     return icon;
 }
