@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -67,13 +68,16 @@ int main(int argc, char *argv[])
         return 1;
 
     std::printf("%-28s %12s %14s\n", "keystroke, address length", "median ms", "result chars");
+    std::map<int, double> medians;
     for (int length : {20, 254, 4096, 32767}) {
         const int rounds = length > 4096 ? 9 : 31;
-        const double ms = medianKeystrokeMs(form, length, rounds);
+        medians[length] = medianKeystrokeMs(form, length, rounds);
         const auto chars = form.findChild<QPlainTextEdit *>(QStringLiteral("memoResult"))
                                ->document()
                                ->characterCount();
-        std::printf("%-28d %12.3f %14d\n", length, ms, chars);
+        std::printf("%-28d %12.3f %14d\n", length, medians[length], chars);
     }
+    std::printf("32767 / 4096: %.1f (aims: at most 2 ms at 254, 150 ms at 32767, ratio 10)\n",
+                medians[32767] / medians[4096]);
     return 0;
 }

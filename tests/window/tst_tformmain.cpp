@@ -643,7 +643,7 @@ void TestFormMain::creditLineLink()
     const QString html = lblCopyright->text();
     QCOMPARE(html.count(QStringLiteral("<p")), 1);
     QVERIFY(html.contains(QStringLiteral("align=\"center\"")));
-    QVERIFY(html.contains(QStringLiteral(">" QUENDREL_MAKER "</a>")));
+    QVERIFY(html.contains(">" + QStringLiteral(QUENDREL_MAKER).toHtmlEscaped() + "</a>"));
 
     // Find the link by its blue ink and click it.
     const QImage shot = lblCopyright->grab().toImage();
