@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
+    double mappedMs;
     double startupMs;
     double peakRssMiB;
 };
@@ -86,7 +87,8 @@ std::optional<Sample> runOnce(const std::string &path, std::vector<std::string> 
     }
     if (!painted)
         return std::nullopt;
-    return Sample{startup.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+    const std::chrono::duration<double, std::milli> mapped = watcher.mappedAt() - start;
+    return Sample{mapped.count(), startup.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double median(std::vector<double> values)
@@ -147,9 +149,10 @@ int main(int argc, char *argv[])
     std::printf(
         "Start-up until the first paint, and peak RSS; medians of %d runs, xcb on Xvfb %s\n", runs,
         display.name().c_str());
-    std::printf("%-22s %12s %14s\n", "", "start-up ms", "peak RSS MiB");
+    std::printf("%-22s %12s %12s %14s\n", "", "mapped ms", "start-up ms", "peak RSS MiB");
     for (const Program *program : {&bare, &tool})
-        std::printf("%-22s %12.1f %14.1f\n", program->label, medianOf(*program, &Sample::startupMs),
+        std::printf("%-22s %12.1f %12.1f %14.1f\n", program->label,
+                    medianOf(*program, &Sample::mappedMs), medianOf(*program, &Sample::startupMs),
                     medianOf(*program, &Sample::peakRssMiB));
     printVerdict("start-up ratio",
                  medianOf(tool, &Sample::startupMs) / medianOf(bare, &Sample::startupMs));

@@ -21,11 +21,11 @@ PaintWatcher::PaintWatcher(const std::string &display)
         nullptr));
     m_damageEvent = extension->first_event + XCB_DAMAGE_NOTIFY;
 
-    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &events);
+    xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &events);
     const xcb_damage_damage_t damage = xcb_generate_id(m_connection);
-    xcb_damage_create(m_connection, damage, m_root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    xcb_damage_create(m_connection, damage, root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     xcb_flush(m_connection);
     m_damage = damage;
 }
@@ -44,6 +44,7 @@ bool PaintWatcher::waitForFirstPaint(std::chrono::milliseconds timeout)
         case Seen::Nothing:
             return false;
         case Seen::Map:
+            m_mappedAt = Clock::now();
             mapped = true;
             break;
         case Seen::Paint:

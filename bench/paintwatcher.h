@@ -19,6 +19,8 @@ public:
 
     /// Waits until a window is mapped and then something is drawn; false on timeout.
     bool waitForFirstPaint(std::chrono::milliseconds timeout);
+    /// When waitForFirstPaint last saw a window mapped.
+    std::chrono::steady_clock::time_point mappedAt() const { return m_mappedAt; }
     /// Waits until nothing has been drawn for the given quiet time, at most until timeout.
     void waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
 
@@ -28,6 +30,6 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     unsigned m_damage = 0;
-    unsigned m_root = 0;
+    std::chrono::steady_clock::time_point m_mappedAt;
     unsigned char m_damageEvent = 0;
 };
