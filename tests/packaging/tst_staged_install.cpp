@@ -1,9 +1,36 @@
 #include "installedtree.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString newestAppStreamRelease(const QString &metainfo)
+{
+    QFile file(metainfo);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("release"))
+            return xml.attributes().value("version").toString();
+    }
+    return {};
+}
+
+QString newestChangelogVersion(const QString &changelogGz)
+{
+    const ToolResult text = runTool("gzip", {"--decompress", "--stdout", changelogGz});
+    return QRegularExpression(R"(^\S+ \(([^)]+)\))").match(text.output).captured(1);
+}
+
+} // namespace
 
 /// Installs the build into a staging directory (DESTDIR) and checks what a desktop reads there.
 class TestStagedInstall : public QObject
@@ -17,6 +44,8 @@ private slots:
     void desktopEntryStartsTheInstalledProgram();
     void iconHasTheSizeOfItsDirectory_data();
     void iconHasTheSizeOfItsDirectory();
+    void newestReleaseIsTheProjectVersion_data();
+    void newestReleaseIsTheProjectVersion();
 
 private:
     QTemporaryDir m_stage;
@@ -79,6 +108,23 @@ void TestStagedInstall::iconHasTheSizeOfItsDirectory()
     const QImage image(m_tree.iconPath(icon, size));
     QVERIFY2(!image.isNull(), qPrintable(m_tree.iconPath(icon, size)));
     QCOMPARE(image.size(), QSize(size, size));
+}
+
+void TestStagedInstall::newestReleaseIsTheProjectVersion_data()
+{
+    QTest::addColumn<QString>("version");
+
+    QTest::newRow("AppStream metainfo")
+        << newestAppStreamRelease(m_tree.metainfoPath(QUENDREL_APP_ID));
+    QTest::newRow("Debian changelog")
+        << newestChangelogVersion(m_tree.path("usr/share/doc/quendrel/changelog.gz"));
+}
+
+void TestStagedInstall::newestReleaseIsTheProjectVersion()
+{
+    QFETCH(QString, version);
+
+    QCOMPARE(version, QStringLiteral(QUENDREL_VERSION));
 }
 
 QTEST_GUILESS_MAIN(TestStagedInstall)
