@@ -48,15 +48,18 @@ anchor() {
     printf '<A HREF="%s%s">%s</A>' "$(references mailto:)" "$encoded" "${2:-$encoded}"
 }
 
+# Byte for byte: a command substitution would drop a trailing line break.
 clipboard_is() {
-    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+    printf '%s' "$1" >"$workdir/expected"
+    xclip -o -selection clipboard >"$workdir/clipboard" 2>/dev/null &&
+        cmp -s "$workdir/expected" "$workdir/clipboard"
 }
 
 expect_clipboard() {
     local expected=$1 what=$2
     if ! wait_for clipboard_is "$expected"; then
         echo "e2e: clipboard after $what:" >&2
-        xclip -o -selection clipboard >&2 || true
+        cat "$workdir/clipboard" >&2 || true
         echo >&2
         echo "e2e: expected: $expected" >&2
         exit 1
