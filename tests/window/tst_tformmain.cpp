@@ -540,10 +540,9 @@ void TestFormMain::tabOrder()
     encodeAddress(QStringLiteral("a@b.cd"), true);
     edEmail->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edEmail);
-    const QList<QWidget *> expected = {btnEncode, memoResult, btnCopy, cbAddressInLink, edEmail};
-    for (QWidget *next : expected) {
+    for (const char *next : {"btnEncode", "memoResult", "btnCopy", "cbAddressInLink", "edEmail"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(next));
     }
     // The result box takes Tab as a move, not as text.
     QVERIFY(!memoResult->toPlainText().contains('\t'));
