@@ -291,7 +291,8 @@ QString TformMain::BuildAnchor() const
 }
 
 // Replaces the text in place, so the one long line is laid out once and its shaped glyphs
-// are kept for painting; the widget's own setPlainText lays it out three times.
+// are kept for painting; the widget's own setPlainText lays it out three times. As there,
+// the caret ends at the start and the view on the first line.
 void TformMain::setResultText(const QString &text)
 {
     QTextDocument *document = memoResult->document();
@@ -303,6 +304,7 @@ void TformMain::setResultText(const QString &text)
     cursor.insertText(text);
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
+    memoResult->setTextCursor(QTextCursor(document));
 }
 
 void TformMain::SelectPlaceholder()

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -95,6 +96,7 @@ private slots:
     void encode();
     void transitionsAfterEncode_data();
     void transitionsAfterEncode();
+    void rebuildShowsStartOfResult();
     void optionClick_data();
     void optionClick();
     void enterAndAccessKeys_data();
@@ -351,6 +353,20 @@ void TestFormMain::transitionsAfterEncode()
     QCOMPARE(memoResult->toPlainText(), result);
     QCOMPARE(btnEncode->isEnabled(), message != text(quendrel::SAddressBadChars) &&
                                          message != text(quendrel::SAddressMissing));
+}
+
+void TestFormMain::rebuildShowsStartOfResult()
+{
+    encodeAddress(QString(60, QLatin1Char('x')) + QStringLiteral("@example.org"), true);
+    QScrollBar *scrollBar = memoResult->verticalScrollBar();
+    QVERIFY(scrollBar->maximum() > 0);
+    scrollBar->setValue(scrollBar->maximum());
+    memoResult->moveCursor(QTextCursor::End);
+
+    edEmail->setFocus();
+    typeAddress(QStringLiteral("g"));
+    QCOMPARE(scrollBar->value(), 0);
+    QCOMPARE(memoResult->textCursor().position(), 0);
 }
 
 void TestFormMain::optionClick_data()
