@@ -79,7 +79,8 @@ window_manager_ready() { xdotool get_num_desktops >/dev/null 2>&1; }
 wait_for window_manager_ready
 
 QT_QPA_PLATFORM=xcb "$program" >"$workdir/quendrel.log" 2>&1 &
-pids+=($!)
+app=$!
+pids+=("$app")
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
 xdotool windowactivate --sync "$window"
 
@@ -95,3 +96,12 @@ xdotool key space  # link text: the placeholder; the shown result is rebuilt at 
 xdotool key Return # Enter on the check box presses Encode
 xdotool key alt+k
 expect_clipboard "$(anchor "$address" LINK-TEXT)" "the option cleared, Enter on it and Alt+K"
+
+# Closing the window through the window manager (Alt+F4 in openbox) ends the program.
+xdotool key alt+F4
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
+wait_for app_ended
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || { echo "e2e: the program ended with status $status" >&2; exit 1; }
+echo "e2e: closing the window ended the program"
