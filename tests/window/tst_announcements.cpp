@@ -1,0 +1,149 @@
+#include "tformmain.h"
+
+#include "resource_strings.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// What assistive technology is told: each name change, with the name it reads at that moment.
+struct Announcement {
+    QPointer<QObject> object;
+    QString name;
+};
+
+QList<Announcement> announcements;
+
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::NameChanged)
+        return;
+    QAccessibleInterface *iface = event->accessibleInterface();
+    announcements.append({event->object(), iface ? iface->text(QAccessible::Name) : QString()});
+}
+
+} // namespace
+
+/// The message line reaches a screen reader: runs with a real accessibility bus, on which
+/// Qt's accessibility is switched on as it is for a running screen reader.
+class TestAnnouncements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstShowAnnouncesOpeningMessage();
+    void keystrokeAnnouncesChangedMessage_data();
+    void keystrokeAnnouncesChangedMessage();
+    void encodeAnnouncesEmptyMessage();
+
+private:
+    QStringList panelAnnouncements() const;
+
+    std::unique_ptr<TformMain> form;
+    QLineEdit *edEmail = nullptr;
+    QWidget *pnlMsg = nullptr;
+};
+
+void TestAnnouncements::initTestCase()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QAccessible::installUpdateHandler(recordAnnouncement);
+}
+
+void TestAnnouncements::init()
+{
+    announcements.clear();
+    form = std::make_unique<TformMain>();
+    edEmail = form->findChild<QLineEdit *>("edEmail");
+    pnlMsg = form->findChild<QWidget *>("pnlMsg");
+    QVERIFY(edEmail && pnlMsg);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestAnnouncements::cleanup()
+{
+    form.reset();
+}
+
+QStringList TestAnnouncements::panelAnnouncements() const
+{
+    QStringList names;
+    for (const Announcement &a : announcements) {
+        if (a.object == pnlMsg)
+            names.append(a.name);
+    }
+    return names;
+}
+
+void TestAnnouncements::firstShowAnnouncesOpeningMessage()
+{
+    QCOMPARE(panelAnnouncements().value(panelAnnouncements().size() - 1),
+             text(quendrel::SAddressIncomplete));
+}
+
+void TestAnnouncements::keystrokeAnnouncesChangedMessage_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("announced");
+
+    QTest::newRow("first letter keeps the opening message unannounced")
+        << QString() << "a" << QStringList();
+    QTest::newRow("bad character") << "a"
+                                   << "+" << QStringList{text(quendrel::SAddressBadChars)};
+    QTest::newRow("address becomes valid") << "a@b."
+                                           << "c" << QStringList{text(quendrel::SAddressValid)};
+    QTest::newRow("valid stays valid") << "a@b.c"
+                                       << "d" << QStringList();
+    QTest::newRow("bad character after a valid address")
+        << "a@b.c"
+        << "!" << QStringList{text(quendrel::SAddressBadChars)};
+}
+
+void TestAnnouncements::keystrokeAnnouncesChangedMessage()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, announced);
+
+    edEmail->setText(before);
+    announcements.clear();
+    QTest::keyClicks(edEmail, typed);
+    QCOMPARE(panelAnnouncements(), announced);
+}
+
+void TestAnnouncements::encodeAnnouncesEmptyMessage()
+{
+    QTest::keyClicks(edEmail, "kim@example.org");
+    announcements.clear();
+    QTest::keyClick(edEmail, Qt::Key_Return);
+    QCOMPARE(panelAnnouncements(), QStringList{QString()});
+
+    announcements.clear();
+    QTest::keyClick(edEmail, Qt::Key_Backspace);
+    QTest::keyClicks(edEmail, "g");
+    QVERIFY2(panelAnnouncements().isEmpty(), "a rebuild keeps the message line empty");
+
+    for (int i = 0; i < 3; ++i) // down to "kim@example."
+        QTest::keyClick(edEmail, Qt::Key_Backspace);
+    QCOMPARE(panelAnnouncements(), QStringList{text(quendrel::SAddressIncomplete)});
+}
+
+QTEST_MAIN(TestAnnouncements)
+#include "tst_announcements.moc"
