@@ -29,7 +29,9 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
+	    [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || status=1; \
+	done; exit $$status
 
 # A Debian package of the program, in $(BUILD_DIR).
 package: build
