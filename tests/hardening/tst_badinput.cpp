@@ -5,6 +5,7 @@
 
 #include "anchor_builder.h"
 #include "resource_strings.h"
+#include "resource_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr int FieldLimit = 32767;
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 QString fromUcs4(char32_t code)
 {
@@ -118,7 +114,7 @@ void TestBadInput::verifyStateFor(const QString &fieldHolds, const QString &expe
     QCOMPARE(edEmail->text().size(), fieldHolds.size());
     QCOMPARE(edEmail->text(), fieldHolds);
     QCOMPARE(shownMessage(), expectedMessage);
-    QCOMPARE(btnEncode->isEnabled(), expectedMessage == text(quendrel::SAddressValid));
+    QCOMPARE(btnEncode->isEnabled(), expectedMessage == resourceText(quendrel::SAddressValid));
 }
 
 void TestBadInput::paste_data()
@@ -127,8 +123,8 @@ void TestBadInput::paste_data()
     QTest::addColumn<QString>("fieldHolds");
     QTest::addColumn<QString>("message");
 
-    const QString bad = text(quendrel::SAddressBadChars);
-    const QString valid = text(quendrel::SAddressValid);
+    const QString bad = resourceText(quendrel::SAddressBadChars);
+    const QString valid = resourceText(quendrel::SAddressValid);
     const auto row = [&](const char *name, const QString &clip, const QString &message) {
         QTest::newRow(name) << clip << clip << message;
     };
@@ -145,24 +141,24 @@ void TestBadInput::paste_data()
         QStringLiteral("\x1b"
                        "ab@cd.ef\x7f"),
         bad);
-    row("umlaut in the local part", text("mä@cd.ef"), bad);
-    row("umlaut alone", text("ä"), bad);
-    row("no-break space", text("ab@cd.ef\u00a0"), bad);
-    row("euro sign", text("ab@cd.ef€"), bad);
+    row("umlaut in the local part", QString::fromUtf8("mä@cd.ef"), bad);
+    row("umlaut alone", QString::fromUtf8("ä"), bad);
+    row("no-break space", QString::fromUtf8("ab@cd.ef\u00a0"), bad);
+    row("euro sign", QString::fromUtf8("ab@cd.ef€"), bad);
     // Their low bytes are '@' and '.': a conversion that drops the high byte makes this valid.
     row("letters beyond Latin-1 with low bytes of at-sign and full stop",
-        text("ab\u0140cd\u012eef"), bad);
+        QString::fromUtf8("ab\u0140cd\u012eef"), bad);
     // Its surrogates end in the bytes of 'A' and 'a'.
     row("character beyond the BMP", QStringLiteral("ab@cd.ef") + fromUcs4(0x20461), bad);
-    row("right-to-left mark", text("\u200fab@cd.ef"), bad);
-    row("right-to-left override", text("ab@cd\u202e.ef"), bad);
+    row("right-to-left mark", QString::fromUtf8("\u200fab@cd.ef"), bad);
+    row("right-to-left override", QString::fromUtf8("ab@cd\u202e.ef"), bad);
 
     // Qt cuts a paste at the field's limit, in UTF-16 units.
     const QString longest = longestValidAddress();
     QTest::newRow("overlong valid paste is cut at the limit")
         << longest + QString(10000, u'x') << longest << valid;
     QTest::newRow("bad characters past the limit are dropped")
-        << longest + text("+ä\n") << longest << valid;
+        << longest + QString::fromUtf8("+ä\n") << longest << valid;
     const QString shorter = longest.mid(1);
     QTest::newRow("cut inside a surrogate pair leaves half of it")
         << shorter + fromUcs4(0x1f600) << shorter + QChar(0xd83d) << bad;
@@ -185,11 +181,12 @@ void TestBadInput::typing_data()
     QTest::addColumn<QString>("fieldHolds");
     QTest::addColumn<QString>("message");
 
-    const QString bad = text(quendrel::SAddressBadChars);
-    const QString valid = text(quendrel::SAddressValid);
+    const QString bad = resourceText(quendrel::SAddressBadChars);
+    const QString valid = resourceText(quendrel::SAddressValid);
     const QString address = QStringLiteral("ab@cd.ef");
 
-    QTest::newRow("umlaut") << text("mä@cd.ef") << text("mä@cd.ef") << bad;
+    QTest::newRow("umlaut") << QString::fromUtf8("mä@cd.ef") << QString::fromUtf8("mä@cd.ef")
+                            << bad;
     QTest::newRow("character beyond the BMP")
         << address + fromUcs4(0x20461) << address + fromUcs4(0x20461) << bad;
     QTest::newRow("right-to-left mark")
@@ -198,7 +195,7 @@ void TestBadInput::typing_data()
     QTest::newRow("tab moves on") << address + u'\t' << address << valid;
     QTest::newRow("enter on an incomplete address")
         << QStringLiteral("ab@cd\n") << QStringLiteral("ab@cd")
-        << text(quendrel::SAddressIncomplete);
+        << resourceText(quendrel::SAddressIncomplete);
     QTest::newRow("control characters and NUL")
         << address + QChar(0x01) + QChar(0x1b) + QChar(0) << address << valid;
 }
@@ -226,7 +223,7 @@ void TestBadInput::pasteWhileResultShowing_data()
         << longest + QStringLiteral("xyz") << longest << true << QString();
     QTest::newRow("line break hides the result")
         << QStringLiteral("ab@cd.ef\n") << QStringLiteral("ab@cd.ef\n") << false
-        << text(quendrel::SAddressBadChars);
+        << resourceText(quendrel::SAddressBadChars);
 }
 
 // The field is selected whole, as a user does before pasting over an address.

@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include "resource_strings.h"
+#include "resource_text.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -11,11 +12,6 @@
 #include <memory>
 
 namespace {
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // What assistive technology is told: each name change, with the name it reads at that moment.
 struct Announcement {
@@ -94,7 +90,7 @@ QStringList TestAnnouncements::panelAnnouncements() const
 void TestAnnouncements::firstShowAnnouncesOpeningMessage()
 {
     QCOMPARE(panelAnnouncements().value(panelAnnouncements().size() - 1),
-             text(quendrel::SAddressIncomplete));
+             resourceText(quendrel::SAddressIncomplete));
 }
 
 void TestAnnouncements::keystrokeAnnouncesChangedMessage_data()
@@ -106,14 +102,15 @@ void TestAnnouncements::keystrokeAnnouncesChangedMessage_data()
     QTest::newRow("first letter keeps the opening message unannounced")
         << QString() << "a" << QStringList();
     QTest::newRow("bad character") << "a"
-                                   << "+" << QStringList{text(quendrel::SAddressBadChars)};
-    QTest::newRow("address becomes valid") << "a@b."
-                                           << "c" << QStringList{text(quendrel::SAddressValid)};
+                                   << "+" << QStringList{resourceText(quendrel::SAddressBadChars)};
+    QTest::newRow("address becomes valid")
+        << "a@b."
+        << "c" << QStringList{resourceText(quendrel::SAddressValid)};
     QTest::newRow("valid stays valid") << "a@b.c"
                                        << "d" << QStringList();
     QTest::newRow("bad character after a valid address")
         << "a@b.c"
-        << "!" << QStringList{text(quendrel::SAddressBadChars)};
+        << "!" << QStringList{resourceText(quendrel::SAddressBadChars)};
 }
 
 void TestAnnouncements::keystrokeAnnouncesChangedMessage()
@@ -142,7 +139,7 @@ void TestAnnouncements::encodeAnnouncesEmptyMessage()
 
     for (int i = 0; i < 3; ++i) // down to "kim@example."
         QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(panelAnnouncements(), QStringList{text(quendrel::SAddressIncomplete)});
+    QCOMPARE(panelAnnouncements(), QStringList{resourceText(quendrel::SAddressIncomplete)});
 }
 
 QTEST_MAIN(TestAnnouncements)

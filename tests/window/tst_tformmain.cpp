@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include "resource_strings.h"
+#include "resource_text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,11 +23,6 @@
 #include <memory>
 
 namespace {
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // Written out independently of the encoding core.
 QString references(const QString &address)
@@ -187,7 +183,7 @@ void TestFormMain::firstShowState()
     QVERIFY(!memoResult->isVisible());
     QVERIFY(!btnCopy->isVisible());
     QVERIFY(!btnEncode->isEnabled());
-    QCOMPARE(pnlMsg->property("caption").toString(), text(quendrel::SAddressIncomplete));
+    QCOMPARE(pnlMsg->property("caption").toString(), resourceText(quendrel::SAddressIncomplete));
     QCOMPARE(memoResult->toPlainText(), QString());
     QTRY_COMPARE(QApplication::focusWidget(), edEmail);
 
@@ -231,13 +227,13 @@ void TestFormMain::checkWhileEntering_data()
     QTest::addColumn<bool>("encodeEnabled");
 
     QTest::newRow("first character replaces opening message")
-        << "+" << text(quendrel::SAddressBadChars) << false;
+        << "+" << resourceText(quendrel::SAddressBadChars) << false;
     QTest::newRow("deleting the whole address")
-        << "a\b" << text(quendrel::SAddressMissing) << false;
-    QTest::newRow("umlaut typed") << "jö@b.de" << text(quendrel::SAddressBadChars) << false;
+        << "a\b" << resourceText(quendrel::SAddressMissing) << false;
+    QTest::newRow("umlaut typed") << "jö@b.de" << resourceText(quendrel::SAddressBadChars) << false;
     QTest::newRow("no full stop after at-sign")
-        << "abc@def" << text(quendrel::SAddressIncomplete) << false;
-    QTest::newRow("valid address") << "abc@def.gh" << text(quendrel::SAddressValid) << true;
+        << "abc@def" << resourceText(quendrel::SAddressIncomplete) << false;
+    QTest::newRow("valid address") << "abc@def.gh" << resourceText(quendrel::SAddressValid) << true;
 }
 
 void TestFormMain::checkWhileEntering()
@@ -273,7 +269,7 @@ void TestFormMain::charactersBeyondTheAllowedSet()
 
     edEmail->setText(address);
     QCOMPARE(edEmail->text(), address);
-    QCOMPARE(pnlMsg->property("caption").toString(), text(quendrel::SAddressBadChars));
+    QCOMPARE(pnlMsg->property("caption").toString(), resourceText(quendrel::SAddressBadChars));
     QVERIFY(!btnEncode->isEnabled());
 }
 
@@ -329,11 +325,12 @@ void TestFormMain::transitionsAfterEncode_data()
     QTest::newRow("trailing space keeps it valid")
         << " " << QString() << true << anchorFor(QStringLiteral("a@b.cd "), true);
     QTest::newRow("keystroke making it invalid hides, text stays")
-        << "+" << text(quendrel::SAddressBadChars) << false << anchorFor(address, true);
-    QTest::newRow("deleting the address") << "\b\b\b\b\b\b" << text(quendrel::SAddressMissing)
-                                          << false << anchorFor(QStringLiteral("a@b.c"), true);
+        << "+" << resourceText(quendrel::SAddressBadChars) << false << anchorFor(address, true);
+    QTest::newRow("deleting the address")
+        << "\b\b\b\b\b\b" << resourceText(quendrel::SAddressMissing) << false
+        << anchorFor(QStringLiteral("a@b.c"), true);
     QTest::newRow("valid again stays hidden until Encode")
-        << "+\b" << text(quendrel::SAddressValid) << false << anchorFor(address, true);
+        << "+\b" << resourceText(quendrel::SAddressValid) << false << anchorFor(address, true);
 }
 
 void TestFormMain::transitionsAfterEncode()
@@ -351,8 +348,8 @@ void TestFormMain::transitionsAfterEncode()
     QCOMPARE(lblResult->isVisible(), shown);
     QCOMPARE(btnCopy->isVisible(), shown);
     QCOMPARE(memoResult->toPlainText(), result);
-    QCOMPARE(btnEncode->isEnabled(), message != text(quendrel::SAddressBadChars) &&
-                                         message != text(quendrel::SAddressMissing));
+    QCOMPARE(btnEncode->isEnabled(), message != resourceText(quendrel::SAddressBadChars) &&
+                                         message != resourceText(quendrel::SAddressMissing));
 }
 
 void TestFormMain::rebuildShowsStartOfResult()
@@ -380,7 +377,7 @@ void TestFormMain::optionClick_data()
     QTest::newRow("result showing: rebuilt with placeholder selected")
         << true << QString() << anchorFor(address, false) << "LINK-TEXT";
     QTest::newRow("result hidden: only the same message")
-        << false << text(quendrel::SAddressValid) << QString() << QString();
+        << false << resourceText(quendrel::SAddressValid) << QString() << QString();
 }
 
 void TestFormMain::optionClick()
@@ -639,13 +636,13 @@ void TestFormMain::accessibleNames()
 {
     QCOMPARE(accessibleName(edEmail), QStringLiteral("Email-Adresse"));
     QCOMPARE(accessibleName(memoResult), QStringLiteral("Ergebnis"));
-    QCOMPARE(accessibleName(pnlMsg), text(quendrel::SAddressIncomplete));
+    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressIncomplete));
     typeAddress(QStringLiteral("+"));
-    QCOMPARE(accessibleName(pnlMsg), text(quendrel::SAddressBadChars));
+    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressBadChars));
     QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(accessibleName(pnlMsg), text(quendrel::SAddressMissing));
+    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressMissing));
     typeAddress(QStringLiteral("a@b.cd"));
-    QCOMPARE(accessibleName(pnlMsg), text(quendrel::SAddressValid));
+    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressValid));
     QTest::mouseClick(btnEncode, Qt::LeftButton);
     QCOMPARE(accessibleName(pnlMsg), QString());
 }
