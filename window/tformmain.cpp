@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,14 @@ QString creditHtml()
              QString::fromUtf8(CreditPlace).toHtmlEscaped());
 }
 
+// Built-in formats named outright: guessing a picture's format loads every image plugin.
+QImage readPicture(const QString &path, const char *format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QIcon applicationIcon()
 {
     // Title and task bars draw at most 64 pixels. X11 decodes every size of the window icon
@@ -56,7 +65,8 @@ QIcon applicationIcon()
     // pictures come from the installed icon theme, the .ico and the .icns instead.
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/quendrel-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(
+            readPicture(QStringLiteral(":/icons/quendrel-%1.png").arg(size), "png")));
     return icon;
 }
 
@@ -92,7 +102,7 @@ void TformMain::createControls()
     btnEncode = new TGlyphButton(QStringLiteral("Ko&dieren"), this);
     btnEncode->setObjectName(QStringLiteral("btnEncode"));
     btnEncode->setGeometry(416, 8, 97, 21);
-    btnEncode->setGlyph(QImage(QStringLiteral(":/glyphs/encode.xpm")));
+    btnEncode->setGlyph(readPicture(QStringLiteral(":/glyphs/encode.xpm"), "xpm"));
     btnEncode->setAutoDefault(true);
     btnEncode->setDefault(true);
 
@@ -135,7 +145,7 @@ void TformMain::createResultArea()
     btnCopy = new TGlyphButton(QStringLiteral("&Kopieren"), pnlMsg);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
     btnCopy->setGeometry(408, 8, 97, 21);
-    btnCopy->setGlyph(QImage(QStringLiteral(":/glyphs/copy.xpm")));
+    btnCopy->setGlyph(readPicture(QStringLiteral(":/glyphs/copy.xpm"), "xpm"));
     btnCopy->setAutoDefault(true);
 }
 
