@@ -249,9 +249,7 @@ void TformMain::btnEncodeClick()
 {
     ShowResultArea(true);
     pnlMsg->setCaption(QString());
-    setResultText(BuildAnchor());
-    if (!cbAddressInLink->isChecked())
-        SelectPlaceholder();
+    showAnchor();
     btnCopy->setFocus();
 }
 
@@ -277,13 +275,10 @@ void TformMain::ShowResultArea(bool show)
 void TformMain::RefreshState()
 {
     const bool valid = CheckAddress();
-    if (valid && !memoResult->isHidden()) {
-        setResultText(BuildAnchor());
-        if (!cbAddressInLink->isChecked())
-            SelectPlaceholder();
-    } else if (!valid) {
+    if (valid && !memoResult->isHidden())
+        showAnchor();
+    else if (!valid)
         ShowResultArea(false);
-    }
     btnEncode->setEnabled(valid);
 }
 
@@ -298,6 +293,14 @@ QString TformMain::BuildAnchor() const
 {
     const std::string anchor = quendrel::BuildAnchor(addressBytes(), cbAddressInLink->isChecked());
     return QString::fromLatin1(anchor.data(), static_cast<qsizetype>(anchor.size()));
+}
+
+// The anchor in the result box, its placeholder marked for typing over.
+void TformMain::showAnchor()
+{
+    setResultText(BuildAnchor());
+    if (!cbAddressInLink->isChecked())
+        SelectPlaceholder();
 }
 
 // Replaces the text in place, so the one long line is laid out once and its shaped glyphs

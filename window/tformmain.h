@@ -51,6 +51,7 @@ private:
     QString BuildAnchor() const;
     void SelectPlaceholder();
 
+    void showAnchor();
     void setResultText(const QString &text);
     std::string addressBytes() const;
 
