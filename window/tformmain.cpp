@@ -3,6 +3,8 @@
 #include "tcaptionpanel.h"
 #include "tglyphbutton.h"
 
+#include "quendrel_config.h"
+
 #include "address_check.h"
 #include "anchor_builder.h"
 #include "resource_strings.h"

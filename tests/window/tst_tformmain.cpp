@@ -1,4 +1,5 @@
-#include "tformmain.h"
+#include "formfixture.h"
+#include "quendrel_config.h"
 
 #include "resource_strings.h"
 #include "resource_text.h"
@@ -20,38 +21,8 @@
 #include <QTest>
 #include <QUrl>
 
-#include <memory>
 
 namespace {
-
-// Written out independently of the encoding core.
-QString references(const QString &address)
-{
-    QString out;
-    for (QChar c : address)
-        out += QStringLiteral("&#%1;").arg(c.unicode());
-    return out;
-}
-
-QString anchorFor(const QString &address, bool addressAsText)
-{
-    const QString encoded = references(address);
-    return QStringLiteral("<A HREF=\"&#109;&#97;&#105;&#108;&#116;&#111;&#58;") + encoded +
-           QStringLiteral("\">") + (addressAsText ? encoded : QStringLiteral("LINK-TEXT")) +
-           QStringLiteral("</A>");
-}
-
-// Like QTest::keyClicks, also for characters beyond ASCII.
-void typeInto(QWidget *widget, const QString &keys)
-{
-    for (QChar c : keys) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
-    }
-}
 
 QString accessibleName(QWidget *widget)
 {
@@ -73,7 +44,7 @@ public slots:
 
 } // namespace
 
-class TestFormMain : public QObject
+class TestFormMain : public QObject, private FormFixture
 {
     Q_OBJECT
 
@@ -111,20 +82,7 @@ private slots:
     void creditLineLink();
 
 private:
-    void typeAddress(const QString &keys) { typeInto(edEmail, keys); }
     void encodeAddress(const QString &address, bool addressAsText);
-    bool resultShown() const { return memoResult->isVisible(); }
-
-    std::unique_ptr<TformMain> form;
-    QLabel *lblEmail = nullptr;
-    QLineEdit *edEmail = nullptr;
-    QPushButton *btnEncode = nullptr;
-    QWidget *pnlMsg = nullptr;
-    QLabel *lblResult = nullptr;
-    QPlainTextEdit *memoResult = nullptr;
-    QPushButton *btnCopy = nullptr;
-    QCheckBox *cbAddressInLink = nullptr;
-    QLabel *lblCopyright = nullptr;
 };
 
 // Like many desktop themes, dim the selection of widgets without focus.
@@ -138,21 +96,7 @@ void TestFormMain::initTestCase()
 
 void TestFormMain::init()
 {
-    form = std::make_unique<TformMain>();
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    lblEmail = form->findChild<QLabel *>("lblEmail");
-    edEmail = form->findChild<QLineEdit *>("edEmail");
-    btnEncode = form->findChild<QPushButton *>("btnEncode");
-    pnlMsg = form->findChild<QWidget *>("pnlMsg");
-    lblResult = form->findChild<QLabel *>("lblResult");
-    memoResult = form->findChild<QPlainTextEdit *>("memoResult");
-    btnCopy = form->findChild<QPushButton *>("btnCopy");
-    cbAddressInLink = form->findChild<QCheckBox *>("cbAddressInLink");
-    lblCopyright = form->findChild<QLabel *>("lblCopyright");
-    QVERIFY(lblEmail && edEmail && btnEncode && pnlMsg && lblResult && memoResult && btnCopy &&
-            cbAddressInLink && lblCopyright);
+    createForm();
     QCOMPARE(lblResult->parentWidget(), pnlMsg);
     QCOMPARE(memoResult->parentWidget(), pnlMsg);
     QCOMPARE(btnCopy->parentWidget(), pnlMsg);
@@ -160,7 +104,7 @@ void TestFormMain::init()
 
 void TestFormMain::cleanup()
 {
-    form.reset();
+    destroyForm();
 }
 
 void TestFormMain::encodeAddress(const QString &address, bool addressAsText)
@@ -183,7 +127,7 @@ void TestFormMain::firstShowState()
     QVERIFY(!memoResult->isVisible());
     QVERIFY(!btnCopy->isVisible());
     QVERIFY(!btnEncode->isEnabled());
-    QCOMPARE(pnlMsg->property("caption").toString(), resourceText(quendrel::SAddressIncomplete));
+    QCOMPARE(shownMessage(), resourceText(quendrel::SAddressIncomplete));
     QCOMPARE(memoResult->toPlainText(), QString());
     QTRY_COMPARE(QApplication::focusWidget(), edEmail);
 
@@ -243,7 +187,7 @@ void TestFormMain::checkWhileEntering()
     QFETCH(bool, encodeEnabled);
 
     typeAddress(keys);
-    QCOMPARE(pnlMsg->property("caption").toString(), message);
+    QCOMPARE(shownMessage(), message);
     QCOMPARE(btnEncode->isEnabled(), encodeEnabled);
     QVERIFY(!resultShown());
 }
@@ -269,7 +213,7 @@ void TestFormMain::charactersBeyondTheAllowedSet()
 
     edEmail->setText(address);
     QCOMPARE(edEmail->text(), address);
-    QCOMPARE(pnlMsg->property("caption").toString(), resourceText(quendrel::SAddressBadChars));
+    QCOMPARE(shownMessage(), resourceText(quendrel::SAddressBadChars));
     QVERIFY(!btnEncode->isEnabled());
 }
 
@@ -286,12 +230,12 @@ void TestFormMain::encode()
     const QString address = QStringLiteral("a b@c.de ");
 
     encodeAddress(address, addressAsText);
-    const QString expected = anchorFor(address, addressAsText);
+    const QString expected = expectedAnchor(address, addressAsText);
     QCOMPARE(memoResult->toPlainText(), expected);
     QVERIFY(lblResult->isVisible());
     QVERIFY(btnCopy->isVisible());
     QVERIFY(memoResult->isEnabled());
-    QCOMPARE(pnlMsg->property("caption").toString(), QString());
+    QCOMPARE(shownMessage(), QString());
     QVERIFY(btnCopy->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), btnCopy);
 
@@ -321,16 +265,16 @@ void TestFormMain::transitionsAfterEncode_data()
 
     const QString address = QStringLiteral("a@b.cd");
     QTest::newRow("keystroke keeping it valid rebuilds at once")
-        << "e" << QString() << true << anchorFor(QStringLiteral("a@b.cde"), true);
+        << "e" << QString() << true << expectedAnchor(QStringLiteral("a@b.cde"), true);
     QTest::newRow("trailing space keeps it valid")
-        << " " << QString() << true << anchorFor(QStringLiteral("a@b.cd "), true);
+        << " " << QString() << true << expectedAnchor(QStringLiteral("a@b.cd "), true);
     QTest::newRow("keystroke making it invalid hides, text stays")
-        << "+" << resourceText(quendrel::SAddressBadChars) << false << anchorFor(address, true);
+        << "+" << resourceText(quendrel::SAddressBadChars) << false << expectedAnchor(address, true);
     QTest::newRow("deleting the address")
         << "\b\b\b\b\b\b" << resourceText(quendrel::SAddressMissing) << false
-        << anchorFor(QStringLiteral("a@b.c"), true);
+        << expectedAnchor(QStringLiteral("a@b.c"), true);
     QTest::newRow("valid again stays hidden until Encode")
-        << "+\b" << resourceText(quendrel::SAddressValid) << false << anchorFor(address, true);
+        << "+\b" << resourceText(quendrel::SAddressValid) << false << expectedAnchor(address, true);
 }
 
 void TestFormMain::transitionsAfterEncode()
@@ -343,7 +287,7 @@ void TestFormMain::transitionsAfterEncode()
     encodeAddress(QStringLiteral("a@b.cd"), true);
     edEmail->setFocus();
     typeAddress(keys);
-    QCOMPARE(pnlMsg->property("caption").toString(), message);
+    QCOMPARE(shownMessage(), message);
     QCOMPARE(resultShown(), shown);
     QCOMPARE(lblResult->isVisible(), shown);
     QCOMPARE(btnCopy->isVisible(), shown);
@@ -375,7 +319,7 @@ void TestFormMain::optionClick_data()
 
     const QString address = QStringLiteral("x@y.zz");
     QTest::newRow("result showing: rebuilt with placeholder selected")
-        << true << QString() << anchorFor(address, false) << "LINK-TEXT";
+        << true << QString() << expectedAnchor(address, false) << "LINK-TEXT";
     QTest::newRow("result hidden: only the same message")
         << false << resourceText(quendrel::SAddressValid) << QString() << QString();
 }
@@ -392,14 +336,14 @@ void TestFormMain::optionClick()
         QTest::mouseClick(btnEncode, Qt::LeftButton);
     QTest::mouseClick(cbAddressInLink, Qt::LeftButton);
     QVERIFY(!cbAddressInLink->isChecked());
-    QCOMPARE(pnlMsg->property("caption").toString(), message);
+    QCOMPARE(shownMessage(), message);
     QCOMPARE(resultShown(), encodeFirst);
     QCOMPARE(memoResult->toPlainText(), result);
     QCOMPARE(memoResult->textCursor().selectedText(), selected);
 
     QTest::mouseClick(cbAddressInLink, Qt::LeftButton);
     QCOMPARE(memoResult->toPlainText(),
-             encodeFirst ? anchorFor(QStringLiteral("x@y.zz"), true) : QString());
+             encodeFirst ? expectedAnchor(QStringLiteral("x@y.zz"), true) : QString());
 }
 
 void TestFormMain::enterAndAccessKeys_data()
@@ -438,7 +382,7 @@ void TestFormMain::enterAndAccessKeys()
     QFETCH(bool, encodes);
 
     typeAddress(address);
-    const QString message = pnlMsg->property("caption").toString();
+    const QString message = shownMessage();
     auto *target = form->findChild<QWidget *>(focus);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -448,13 +392,13 @@ void TestFormMain::enterAndAccessKeys()
     if (encodes) {
         QTRY_COMPARE(clicked.count(), 1);
         QVERIFY(resultShown());
-        QCOMPARE(memoResult->toPlainText(), anchorFor(address, true));
+        QCOMPARE(memoResult->toPlainText(), expectedAnchor(address, true));
     } else {
         // An access key would press the button at once and release it later.
         QVERIFY(!btnEncode->isDown());
         QCOMPARE(clicked.count(), 0);
         QVERIFY(!resultShown());
-        QCOMPARE(pnlMsg->property("caption").toString(), message);
+        QCOMPARE(shownMessage(), message);
     }
     QVERIFY(form->isVisible());
 }
@@ -466,7 +410,7 @@ void TestFormMain::enterInResultBoxAddsLineBreak()
     memoResult->moveCursor(QTextCursor::End);
     QSignalSpy clicked(btnEncode, &QPushButton::clicked);
     QTest::keyClick(memoResult, Qt::Key_Return);
-    QCOMPARE(memoResult->toPlainText(), anchorFor(QStringLiteral("a@b.cd"), true) + "\n");
+    QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), true) + "\n");
     QCOMPARE(clicked.count(), 0);
     QVERIFY(btnCopy->isEnabled());
 }
@@ -506,7 +450,7 @@ void TestFormMain::buttonsPressedByEnterAndSpace()
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), edited);
         QCOMPARE(memoResult->toPlainText(), edited);
     } else {
-        QCOMPARE(memoResult->toPlainText(), anchorFor(QStringLiteral("a@b.cd"), true));
+        QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), true));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     }
 }
@@ -516,7 +460,7 @@ void TestFormMain::copyTakesWholeEditedText()
     encodeAddress(QStringLiteral("k@l.mn"), false);
     QTest::keyClicks(memoResult, QStringLiteral("Schreib mir"));
     QCOMPARE(memoResult->toPlainText(),
-             anchorFor(QStringLiteral("k@l.mn"), false).replace("LINK-TEXT", "Schreib mir"));
+             expectedAnchor(QStringLiteral("k@l.mn"), false).replace("LINK-TEXT", "Schreib mir"));
     QGuiApplication::clipboard()->clear();
 
     QTest::mouseClick(btnCopy, Qt::LeftButton);
@@ -544,7 +488,7 @@ void TestFormMain::copyEnabledExactlyWhenResultNotEmpty()
 
     edEmail->setFocus();
     typeAddress(QStringLiteral("e"));
-    QCOMPARE(memoResult->toPlainText(), anchorFor(QStringLiteral("a@b.cde"), true));
+    QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cde"), true));
     QVERIFY(btnCopy->isEnabled());
 }
 
@@ -627,8 +571,8 @@ void TestFormMain::showingAgainKeepsResult()
     form->showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(resultShown());
-    QCOMPARE(memoResult->toPlainText(), anchorFor(QStringLiteral("a@b.cd"), false));
-    QCOMPARE(pnlMsg->property("caption").toString(), QString());
+    QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), false));
+    QCOMPARE(shownMessage(), QString());
     QVERIFY(btnEncode->isEnabled());
 }
 
