@@ -9,13 +9,12 @@
 
 namespace {
 
-template<typename Control>
-Control *control(QWidget *form, const char *name)
+template <typename Control> Control *control(QWidget *form, const char *name)
 {
     auto *found = form->findChild<Control *>(QString::fromLatin1(name));
     if (!found)
-        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))),
-                     __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__,
+                     __LINE__);
     return found;
 }
 
