@@ -67,15 +67,19 @@ session_x() {
     session_expect Xvfb "$SESSION_DIR/xvfb.log" test -s "$SESSION_DIR/display"
     export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
     # Under load the server may not take clients the moment it names its display.
-    session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" xdotool getdisplaygeometry
+    session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" session_x_answers
 }
+
+session_x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
 session_wm() {
     session_need openbox
     openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
     session_track $!
-    session_expect openbox "$SESSION_DIR/openbox.log" xdotool get_num_desktops
+    session_expect openbox "$SESSION_DIR/openbox.log" session_wm_answers
 }
+
+session_wm_answers() { xdotool get_num_desktops >/dev/null 2>&1; }
 
 session_dbus() {
     session_need dbus-daemon
