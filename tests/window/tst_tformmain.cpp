@@ -623,8 +623,8 @@ void TestFormMain::resizeKeepsMargins_data()
     QTest::newRow("zero") << QSize(0, 0);
 }
 
-// Every size the desktop forces on the window, with a result showing; the stored layout comes
-// back intact.
+// Every size the desktop forces on the window, with a result showing; at the stored size again,
+// the kept margins are the stored layout.
 void TestFormMain::resizeKeepsMargins()
 {
     QFETCH(QSize, client);
@@ -636,12 +636,7 @@ void TestFormMain::resizeKeepsMargins()
 
     form->resize(StoredClientSize);
     QTRY_COMPARE(form->size(), StoredClientSize);
-    for (const StoredControl &stored : StoredLayout) {
-        auto *control = form->findChild<QWidget *>(QLatin1String(stored.name));
-        QCOMPARE(control->geometry(), storedGeometryOf(stored, control));
-    }
-    QCOMPARE(lblCopyright->geometry(), QRect(0, StoredClientSize.height() - CreditHeight,
-                                             StoredClientSize.width(), CreditHeight));
+    verifyMarginsKept();
 }
 
 void TestFormMain::maximiseAndRestore()
