@@ -352,14 +352,10 @@ void TformMain::SelectPlaceholder()
     memoResult->setTextCursor(cursor);
 }
 
-// The address as ISO-8859-1, one byte per character. Each UTF-16 unit beyond Latin-1 becomes
-// '?', which no valid address holds; only valid addresses are ever encoded.
+// The address as ISO-8859-1, one byte per character; Qt writes '?' for each UTF-16 unit beyond
+// Latin-1, which no valid address holds, so only what the user sees is ever encoded.
 std::string TformMain::addressBytes() const
 {
-    const QString text = edEmail->text();
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar c : text)
-        bytes.push_back(c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?');
-    return bytes;
+    const QByteArray latin1 = edEmail->text().toLatin1();
+    return {latin1.constData(), static_cast<std::size_t>(latin1.size())};
 }

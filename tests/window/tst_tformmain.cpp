@@ -31,11 +31,11 @@ constexpr int CreditHeight = 15;
 enum class Follow { Fixed, Moves, Stretches };
 
 struct StoredControl {
-    const char *name;
-    const char *parent;
+    const char *name = nullptr;
+    const char *parent = nullptr;
     QRect geometry;
-    Follow across;
-    Follow down;
+    Follow across = Follow::Fixed;
+    Follow down = Follow::Fixed;
     bool sizedByText = false; // a label fits its text in whichever font the system has
 };
 
