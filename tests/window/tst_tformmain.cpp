@@ -451,7 +451,7 @@ void TestFormMain::enterAndAccessKeys()
 
     typeAddress(address);
     const QString message = shownMessage();
-    auto *target = form->findChild<QWidget *>(focus);
+    auto *target = control(focus);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QSignalSpy clicked(btnEncode, &QPushButton::clicked);
@@ -509,7 +509,7 @@ void TestFormMain::buttonsPressedByEnterAndSpace()
     QTest::keyClicks(memoResult, QStringLiteral(" edited"));
     const QString edited = memoResult->toPlainText();
     QGuiApplication::clipboard()->clear();
-    auto *target = form->findChild<QPushButton *>(button);
+    auto *target = qobject_cast<QPushButton *>(control(button));
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
 
@@ -602,8 +602,8 @@ void TestFormMain::storedLayout()
     QCOMPARE(form->devicePixelRatioF(), scaled ? factor : 1.0);
     QCOMPARE(form->size(), StoredClientSize);
     for (const StoredControl &stored : StoredLayout) {
-        auto *control = form->findChild<QWidget *>(QLatin1String(stored.name));
-        QCOMPARE(control->geometry(), storedGeometryOf(stored, control));
+        QWidget *widget = control(QLatin1String(stored.name));
+        QCOMPARE(widget->geometry(), storedGeometryOf(stored, widget));
     }
     QCOMPARE(lblCopyright->geometry(), QRect(0, StoredClientSize.height() - CreditHeight,
                                              StoredClientSize.width(), CreditHeight));
@@ -702,16 +702,16 @@ void TestFormMain::verifyMarginsKept() const
 {
     const QSize client = form->size();
     for (const StoredControl &stored : StoredLayout) {
-        auto *control = form->findChild<QWidget *>(QLatin1String(stored.name));
-        const QRect now = control->geometry();
-        const QPoint inWindow = control->mapTo(form.get(), QPoint());
+        QWidget *widget = control(QLatin1String(stored.name));
+        const QRect now = widget->geometry();
+        const QPoint inWindow = widget->mapTo(form.get(), QPoint());
         const QRect storedInWindow = storedWindowGeometry(stored);
         const int rightMargin = StoredClientSize.width() - storedInWindow.right() - 1;
         const int bottomMargin = StoredClientSize.height() - storedInWindow.bottom() - 1;
         QCOMPARE(now.y(), stored.geometry.y());
         switch (stored.across) {
         case Follow::Fixed:
-            QCOMPARE(now, storedGeometryOf(stored, control));
+            QCOMPARE(now, storedGeometryOf(stored, widget));
             continue;
         case Follow::Moves:
             QCOMPARE(client.width() - inWindow.x() - now.width(), rightMargin);
