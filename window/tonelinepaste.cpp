@@ -1,0 +1,106 @@
+#include "tonelinepaste.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+
+TOneLinePaste::TOneLinePaste(QLineEdit *field)
+    : QObject(field)
+    , field(field)
+{
+    field->installEventFilter(this);
+}
+
+QString TOneLinePaste::withoutLineBreaks(QString text)
+{
+    text.removeIf([](QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+    return text;
+}
+
+bool TOneLinePaste::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != field || field->isReadOnly())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+            paste(QClipboard::Clipboard);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton &&
+            QGuiApplication::clipboard()->supportsSelection()) {
+            field->deselect();
+            paste(QClipboard::Selection);
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        return dropJoined(static_cast<QDropEvent *>(event));
+    case QEvent::ContextMenu:
+        showContextMenu(static_cast<QContextMenuEvent *>(event));
+        return true;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// As the field's own paste: nothing happens for an empty clipboard unless text is selected.
+void TOneLinePaste::paste(QClipboard::Mode mode)
+{
+    const QString text = withoutLineBreaks(QGuiApplication::clipboard()->text(mode));
+    if (text.isEmpty() && !field->hasSelectedText())
+        return;
+    closeUndoStep();
+    field->insert(text);
+    closeUndoStep();
+}
+
+// The field's own drop, handed the joined text, places and selects it.
+bool TOneLinePaste::dropJoined(QDropEvent *event)
+{
+    const QString text = event->mimeData()->text();
+    const QString joined = withoutLineBreaks(text);
+    if (joined == text)
+        return false;
+    QMimeData mime;
+    mime.setText(joined);
+    QDropEvent drop(event->position(), event->possibleActions(), &mime, event->buttons(),
+                    event->modifiers());
+    drop.setDropAction(event->dropAction());
+    QCoreApplication::sendEvent(field, &drop);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
+    return true;
+}
+
+void TOneLinePaste::showContextMenu(const QContextMenuEvent *event)
+{
+    QMenu *menu = field->createStandardContextMenu();
+    if (auto *pasteAction = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+        disconnect(pasteAction, &QAction::triggered, field, nullptr);
+        connect(pasteAction, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// The field ends an undo step when its caret moves; a move there and back ends one without
+// changing anything. With text selected, replacing it ends the step itself.
+void TOneLinePaste::closeUndoStep()
+{
+    if (field->hasSelectedText() || field->text().isEmpty())
+        return;
+    const int at = field->cursorPosition();
+    field->setCursorPosition(at > 0 ? at - 1 : at + 1);
+    field->setCursorPosition(at);
+}
