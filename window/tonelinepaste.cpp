@@ -65,30 +65,34 @@ void TOneLinePaste::paste(QClipboard::Mode mode)
     closeUndoStep();
 }
 
-// The field's own drop, handed the joined text, places and selects it.
+// The field's own drop, handed the joined text, places and selects it. The event goes to the
+// field straight: the application delivers drops only from the window's drag handling.
 bool TOneLinePaste::dropJoined(QDropEvent *event)
 {
-    const QString text = event->mimeData()->text();
-    const QString joined = withoutLineBreaks(text);
-    if (joined == text)
+    if (!event->mimeData()->hasText())
         return false;
     QMimeData mime;
-    mime.setText(joined);
+    mime.setText(withoutLineBreaks(event->mimeData()->text()));
     QDropEvent drop(event->position(), event->possibleActions(), &mime, event->buttons(),
                     event->modifiers());
     drop.setDropAction(event->dropAction());
-    QCoreApplication::sendEvent(field, &drop);
+    closeUndoStep();
+    field->event(&drop);
+    closeUndoStep();
     event->setDropAction(drop.dropAction());
     event->setAccepted(drop.isAccepted());
     return true;
 }
 
+// The field's own menu, its paste entry, named as the field names it, joining too.
 void TOneLinePaste::showContextMenu(const QContextMenuEvent *event)
 {
     QMenu *menu = field->createStandardContextMenu();
-    if (auto *pasteAction = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        disconnect(pasteAction, &QAction::triggered, field, nullptr);
-        connect(pasteAction, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste"))
+            continue;
+        disconnect(action, &QAction::triggered, field, nullptr);
+        connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
