@@ -15,7 +15,7 @@ outdir=$2
 mkdir -p "$outdir"
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/expected_anchor.sh"
-session_need xclip import
+session_need xclip import setxkbmap
 workdir=$SESSION_DIR
 
 # Byte for byte: a command substitution would drop a trailing line break.
