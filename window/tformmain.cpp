@@ -113,10 +113,11 @@ void TformMain::createControls()
     lblEmail->move(16, 12);
     lblEmail->adjustSize();
 
+    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does; the
+    // limit stays.
     edEmail = new QLineEdit(this);
     edEmail->setObjectName(QStringLiteral("edEmail"));
     edEmail->setGeometry(96, 8, 313, 21);
-    // Qt's default limit of 32767 characters stays: the platform's own edit field has it too.
     new TOneLinePaste(edEmail);
     lblEmail->setBuddy(edEmail);
 

@@ -8,14 +8,10 @@
 #include <QMenu>
 #include <QMimeData>
 
-TOneLinePaste::TOneLinePaste(QLineEdit *field)
-    : QObject(field)
-    , field(field)
-{
-    field->installEventFilter(this);
-}
+namespace {
 
-QString TOneLinePaste::withoutLineBreaks(QString text)
+// Carriage returns, line feeds and the Unicode line and paragraph separators taken out.
+QString withoutLineBreaks(QString text)
 {
     text.removeIf([](QChar c) {
         return c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
@@ -24,9 +20,18 @@ QString TOneLinePaste::withoutLineBreaks(QString text)
     return text;
 }
 
+} // namespace
+
+TOneLinePaste::TOneLinePaste(QLineEdit *field)
+    : QObject(field)
+    , field(field)
+{
+    field->installEventFilter(this);
+}
+
 bool TOneLinePaste::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != field || field->isReadOnly())
+    if (field->isReadOnly())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -22,9 +22,6 @@ public:
     /// Watches \a field, which owns the new object.
     explicit TOneLinePaste(QLineEdit *field);
 
-    /// \a text without its carriage returns, line feeds and Unicode line and paragraph separators.
-    static QString withoutLineBreaks(QString text);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -749,8 +749,7 @@ void TestFormMain::altChordsTypeNothing()
     QSignalSpy encodeClicked(btnEncode, &QPushButton::clicked);
     QSignalSpy copyClicked(btnCopy, &QPushButton::clicked);
 
-    QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text,
-                        Qt::KeyboardModifiers(modifiers));
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(edEmail->text(), field);
     QCOMPARE(memoResult->toPlainText(), result);
     QCOMPARE(shownMessage(), message);
@@ -890,8 +889,7 @@ void TestFormMain::paste_data()
     const QString paragraphSeparator(QChar::ParagraphSeparator);
 
     // Line breaks are dropped, whichever way the text comes in.
-    const struct
-    {
+    const struct {
         const char *name;
         QString clip;
         QString fieldHolds;
