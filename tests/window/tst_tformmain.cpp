@@ -976,12 +976,12 @@ void TestFormMain::contextMenuPasteJoinsLines()
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
     const QList<QAction *> actions = menu->actions();
-    const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
+    const auto entry = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
         return action->text().startsWith(QLatin1String("&Paste\t"));
     });
-    QVERIFY(paste != actions.end());
-    QVERIFY((*paste)->isEnabled());
-    (*paste)->trigger();
+    QVERIFY(entry != actions.end());
+    QVERIFY((*entry)->isEnabled());
+    (*entry)->trigger();
     menu->close();
     verifyFieldState(QStringLiteral("ab@cd.ef"), resourceText(quendrel::SAddressValid));
 }
