@@ -67,7 +67,7 @@ clear_field() {
 
 # Offers a text on a selection from another process, as a mail program does after Copy.
 offer() {
-    printf "$2" | xclip -selection "$1" -quiet >/dev/null 2>&1 &
+    printf '%b' "$2" | xclip -selection "$1" -quiet >/dev/null 2>&1 &
     session_track $!
     wait_for test "$(xclip -o -selection "$1" 2>/dev/null | wc -c)" -gt 0
 }
