@@ -1,7 +1,9 @@
 #include "tformmain.h"
 
+#include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
 #include "tglyphbutton.h"
+#include "tonelinepaste.h"
 
 #include "quendrel_config.h"
 
@@ -10,6 +12,8 @@
 #include "resource_strings.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -62,6 +66,19 @@ QString creditHtml()
              QString::fromUtf8(CreditPlace).toHtmlEscaped());
 }
 
+// The characters of the document as they stand, a no-break space too; only its paragraph and
+// line separators become line feeds. toPlainText would also turn no-break spaces into spaces.
+QString exactText(const QTextDocument *document)
+{
+    QString text;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != document->firstBlock())
+            text += u'\n';
+        text += block.text();
+    }
+    return text.replace(QChar::LineSeparator, u'\n');
+}
+
 // Built-in formats named outright: guessing a picture's format loads every image plugin.
 QImage readPicture(const QString &path, const char *format)
 {
@@ -106,9 +123,12 @@ void TformMain::createControls()
     lblEmail->move(EmailLabelPos);
     lblEmail->adjustSize();
 
+    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does; the
+    // limit stays.
     edEmail = new QLineEdit(this);
     edEmail->setObjectName(QStringLiteral("edEmail"));
     edEmail->setGeometry(EmailGeometry);
+    new TOneLinePaste(edEmail);
     lblEmail->setBuddy(edEmail);
 
     btnEncode = new TGlyphButton(QStringLiteral("Ko&dieren"), this);
@@ -130,6 +150,10 @@ void TformMain::createControls()
     cbAddressInLink->setChecked(true);
 
     createCredit();
+
+    auto *altKeys = new TAltKeyFilter(this);
+    edEmail->installEventFilter(altKeys);
+    memoResult->installEventFilter(altKeys);
 }
 
 void TformMain::createResultArea()
@@ -145,7 +169,8 @@ void TformMain::createResultArea()
     memoResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoResult->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // The result has no spaces; word wrapping would search for breaks in super-linear time.
+    // The anchor has almost no break opportunities, and wrapping at word boundaries takes
+    // quadratic time on such a line.
     memoResult->setWordWrapMode(QTextOption::WrapAnywhere);
     memoResult->setTabChangesFocus(true);
     // The marked placeholder must stay visible while the focus is on Copy, also in themes
@@ -275,10 +300,15 @@ void TformMain::memoResultChange()
     btnCopy->setEnabled(!memoResult->document()->isEmpty());
 }
 
+// Plain text only: the box's own copy adds rich flavours, and its markdown wraps the anchor.
 void TformMain::btnCopyClick()
 {
     memoResult->selectAll();
-    memoResult->copy();
+    const QString text = exactText(memoResult->document());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
 }
 
 void TformMain::ShowResultArea(bool show)
