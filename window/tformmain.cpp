@@ -4,6 +4,7 @@
 #include "tcaptionpanel.h"
 #include "tglyphbutton.h"
 #include "tonelinepaste.h"
+#include "tplaintextmemo.h"
 
 #include "quendrel_config.h"
 
@@ -64,19 +65,6 @@ QString creditHtml()
         .arg(QString::fromUtf8(CreditYears), QString::fromUtf8(QUENDREL_HOMEPAGE).toHtmlEscaped(),
              QString::fromUtf8(QUENDREL_MAKER).toHtmlEscaped(),
              QString::fromUtf8(CreditPlace).toHtmlEscaped());
-}
-
-// The characters of the document as they stand, a no-break space too; only its paragraph and
-// line separators become line feeds. toPlainText would also turn no-break spaces into spaces.
-QString exactText(const QTextDocument *document)
-{
-    QString text;
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        if (block != document->firstBlock())
-            text += u'\n';
-        text += block.text();
-    }
-    return text.replace(QChar::LineSeparator, u'\n');
 }
 
 // Built-in formats named outright: guessing a picture's format loads every image plugin.
@@ -163,7 +151,7 @@ void TformMain::createResultArea()
     lblResult->move(ResultLabelPos);
     lblResult->adjustSize();
 
-    memoResult = new QPlainTextEdit(pnlMsg);
+    memoResult = new TPlainTextMemo(pnlMsg);
     memoResult->setObjectName(QStringLiteral("memoResult"));
     memoResult->setGeometry(ResultGeometry);
     memoResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -304,7 +292,7 @@ void TformMain::memoResultChange()
 void TformMain::btnCopyClick()
 {
     memoResult->selectAll();
-    const QString text = exactText(memoResult->document());
+    const QString text = memoResult->selectedPlainText();
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(text, QClipboard::Clipboard);
     if (clipboard->supportsSelection())

@@ -1149,13 +1149,21 @@ void TestFormMain::undoAfterPaste_data()
     QTest::addColumn<QString>("typedAfter");
     QTest::addColumn<QString>("afterUndo");
 
-    QTest::newRow("into the empty field") << "Ctrl+V" << "" << false << "" << "";
-    QTest::newRow("after typed text") << "Ctrl+V" << "my " << false << "" << "my ";
-    QTest::newRow("over the selected address")
-        << "Ctrl+V" << "old@x.de" << true << "" << "old@x.de";
-    QTest::newRow("typing after the paste is a step of its own")
-        << "Ctrl+V" << "my " << false << "g" << "my ab@cd.ef";
-    QTest::newRow("dropped after typed text") << "drop" << "my " << false << "" << "my ";
+    QTest::newRow("into the empty field") << "Ctrl+V"
+                                          << "" << false << ""
+                                          << "";
+    QTest::newRow("after typed text") << "Ctrl+V"
+                                      << "my " << false << ""
+                                      << "my ";
+    QTest::newRow("over the selected address") << "Ctrl+V"
+                                               << "old@x.de" << true << ""
+                                               << "old@x.de";
+    QTest::newRow("typing after the paste is a step of its own") << "Ctrl+V"
+                                                                 << "my " << false << "g"
+                                                                 << "my ab@cd.ef";
+    QTest::newRow("dropped after typed text") << "drop"
+                                              << "my " << false << ""
+                                              << "my ";
 }
 
 // Ctrl+Z takes back exactly the paste, as in a browser's field.
@@ -1261,23 +1269,37 @@ void TestFormMain::pasteWhileResultShowing()
 
 void TestFormMain::copyGivesExactPlainText_data()
 {
+    QTest::addColumn<bool>("byCopy");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("copiedTail");
 
     const QString nbsp(QChar::Nbsp);
     const QString lineSeparator(QChar::LineSeparator);
-    QTest::newRow("the anchor as built") << "" << "";
-    QTest::newRow("line break typed") << "\nSchreib mir" << "\nSchreib mir";
-    QTest::newRow("line break at the end") << "\n" << "\n";
-    QTest::newRow("line separator by Shift+Enter") << lineSeparator + "x" << "\nx";
-    QTest::newRow("no-break space") << " a" + nbsp + "b" << " a" + nbsp + "b";
-    QTest::newRow("line break and no-break spaces")
-        << "\n" + nbsp + "k\n\nl" + nbsp << "\n" + nbsp + "k\n\nl" + nbsp;
+    // Copy, or Ctrl+A and Ctrl+C in the box itself.
+    for (const bool byCopy : {true, false}) {
+        const char *route = byCopy ? "Copy" : "Ctrl+C";
+        const auto row = [route](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", route, name);
+        };
+        row("the anchor as built") << byCopy << ""
+                                   << "";
+        row("line break typed") << byCopy << "\nSchreib mir"
+                                << "\nSchreib mir";
+        row("line break at the end") << byCopy << "\n"
+                                     << "\n";
+        row("line separator by Shift+Enter") << byCopy << lineSeparator + "x"
+                                             << "\nx";
+        row("no-break space") << byCopy << " a" + nbsp + "b"
+                              << " a" + nbsp + "b";
+        row("line break and no-break spaces")
+            << byCopy << "\n" + nbsp + "k\n\nl" + nbsp << "\n" + nbsp + "k\n\nl" + nbsp;
+    }
 }
 
 // The clipboard holds only plain text, byte for byte what the box holds, and it stays selected.
 void TestFormMain::copyGivesExactPlainText()
 {
+    QFETCH(bool, byCopy);
     QFETCH(QString, typed);
     QFETCH(QString, copiedTail);
 
@@ -1294,7 +1316,12 @@ void TestFormMain::copyGivesExactPlainText()
     }
     QGuiApplication::clipboard()->clear();
 
-    QTest::mouseClick(btnCopy, Qt::LeftButton);
+    if (byCopy) {
+        QTest::mouseClick(btnCopy, Qt::LeftButton);
+    } else {
+        QTest::keyClick(memoResult, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(memoResult, Qt::Key_C, Qt::ControlModifier);
+    }
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime);
     QCOMPARE(mime->formats(), QStringList{QStringLiteral("text/plain")});
