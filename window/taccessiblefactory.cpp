@@ -1,10 +1,12 @@
 #include "taccessiblefactory.h"
 
+#include "taccessiblelinklabel.h"
 #include "tcaptionpanel.h"
 #include "tformmain.h"
 #include "tnotification.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 
 void TAccessibleFactory::install()
 {
@@ -22,5 +24,10 @@ QAccessibleInterface *TAccessibleFactory::create(const QString &className, QObje
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     if (className == QLatin1String(TNotification::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (className == QLatin1String(QLabel::staticMetaObject.className())) {
+        auto *label = static_cast<QLabel *>(widget);
+        if (TAccessibleLinkLabel::hasLink(label))
+            return new TAccessibleLinkLabel(label);
+    }
     return nullptr;
 }

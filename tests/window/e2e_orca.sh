@@ -28,7 +28,7 @@ valid="Email-Adresse gültig! Sie können 'Kodieren' klicken!"
 # "braille: " line for each.
 presented() {
     sed -n -e "$1,$2{
-        s/^.* - SPEECH OUTPUT: '\\(.*\\)'\\( voice=[a-z]*\\)\\? *{[^{}]*}\$/speech: \\1/p
+        s/^.* - SPEECH OUTPUT: '\\(.*\\)'\\( voice=[a-z]*\\)\\? *\\[\\?{[^{}]*}]\\?\$/speech: \\1/p
         s/^.* - BRAILLE LINE:  '\\(.*\\)'\$/braille: \\1/p
     }" "$ORCA_DEBUG"
 }
@@ -98,6 +98,19 @@ session_track $!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
 xdotool windowactivate --sync "$window"
 expect_presented "the window opens" 'Quendrel frame.' 'Email-Adresse text.'
+
+# Flat review (Insert is Orca's key) reads the credit line with the maker's name as a link.
+credit_line='2026 Quendrel-Team , Lübeck, Deutschland'
+xdotool key Insert+KP_Page_Up
+expect_presented "flat review to the last line" "$credit_line" -- "$credit_line \$l"
+for word in 'Lübeck, ' ', ' 'Quendrel-Team'; do
+    xdotool key KP_Left
+    expect_presented "flat review back to '$word'" "$word"
+done
+xdotool key Insert+KP_Begin
+expect_presented "flat review of the credit's link" 'Quendrel-Team link.'
+xdotool key KP_Subtract
+expect_presented "flat review left" 'Leaving flat review.'
 
 # Typing: each new message is spoken once, and the focus stays in the address field.
 xdotool key plus
