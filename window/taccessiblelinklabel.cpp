@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,8 @@ QList<Run> runs(const QTextDocument &document)
             const QTextCharFormat format = fragment.charFormat();
             const QUrl url = format.isAnchor() ? QUrl(format.anchorHref()) : QUrl();
             const int end = fragment.position() + fragment.length();
-            if (!found.isEmpty() && found.last().url == url && found.last().end == fragment.position())
+            if (!found.isEmpty() && found.last().url == url &&
+                found.last().end == fragment.position())
                 found.last().end = end;
             else
                 found.append({fragment.position(), end, url});
@@ -63,9 +65,9 @@ TAccessibleLinkLabel::TAccessibleLinkLabel(QLabel *label)
             --run.end;
         if (run.start == run.end)
             continue;
-        auto *part = new TAccessibleTextPart(this, plain.mid(run.start, run.end - run.start),
-                                             run.url,
-                                             [this, run] { return placement(run.start, run.end); });
+        auto *part =
+            new TAccessibleTextPart(this, plain.mid(run.start, run.end - run.start), run.url,
+                                    [this, run] { return placement(run.start, run.end); });
         m_parts.append(QAccessible::registerAccessibleInterface(part));
     }
 }
@@ -82,7 +84,8 @@ bool TAccessibleLinkLabel::hasLink(const QLabel *label)
         return false;
     const auto document = layOut(label);
     const QList<Run> found = runs(*document);
-    return std::any_of(found.cbegin(), found.cend(), [](const Run &run) { return !run.url.isEmpty(); });
+    return std::any_of(found.cbegin(), found.cend(),
+                       [](const Run &run) { return !run.url.isEmpty(); });
 }
 
 int TAccessibleLinkLabel::childCount() const

@@ -10,8 +10,7 @@ TAccessibleTextPart::TAccessibleTextPart(QAccessibleInterface *parent, QString t
     , m_text(std::move(text))
     , m_url(std::move(url))
     , m_placement(std::move(placement))
-{
-}
+{}
 
 bool TAccessibleTextPart::isValid() const
 {

@@ -124,6 +124,9 @@ expect_presented "letters that keep the message" -- 'Quendrel frame Email-Adress
 xdotool type d
 notification "the address complete" "$valid"
 
+xdotool key Tab
+expect_presented "Tab to Encode" 'Kodieren push button.' 'Alt+D'
+
 # Encode empties the message, which is not spoken, and puts the focus on Copy.
 xdotool key Return
 expect_presented "Encode" 'Kopieren push button.' 'Alt+K' -- 'Quendrel frame Kopieren push button'
