@@ -68,6 +68,8 @@ TAccessibleLinkLabel::TAccessibleLinkLabel(QLabel *label)
         auto *part =
             new TAccessibleTextPart(this, plain.mid(run.start, run.end - run.start), run.url,
                                     [this, run] { return placement(run.start, run.end); });
+        // Qt's accessibility cache owns the part from here on; the analyzer cannot see that.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
         m_parts.append(QAccessible::registerAccessibleInterface(part));
     }
 }
