@@ -705,7 +705,8 @@ void TestFormMain::creditLinkAccessible()
         return count;
     };
     QVERIFY2(bluePixels(link) > link->rect().width(), "the link is not placed over its ink");
-    QVERIFY(before);
+    if (!before)
+        QFAIL("no text before the link");
     QCOMPARE(bluePixels(before), 0);
 
     UrlCatcher catcher;
