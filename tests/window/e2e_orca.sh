@@ -97,7 +97,11 @@ QT_QPA_PLATFORM=xcb "$program" >"$SESSION_DIR/quendrel.log" 2>&1 &
 session_track $!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
 xdotool windowactivate --sync "$window"
+# The window is announced by name and role (Orca calls a top-level window a frame), and its
+# title can be read out with Insert+KP_Enter.
 expect_presented "the window opens" 'Quendrel frame.' 'Email-Adresse text.'
+xdotool key Insert+KP_Enter
+expect_presented "the title read out" Quendrel -- Quendrel
 
 # Flat review (Insert is Orca's key) reads the credit line with the maker's name as a link.
 credit_line='2026 Quendrel-Team , Lübeck, Deutschland'
