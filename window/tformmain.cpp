@@ -1,5 +1,6 @@
 #include "tformmain.h"
 
+#include "taccessiblefactory.h"
 #include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
 #include "tglyphbutton.h"
@@ -92,6 +93,7 @@ QIcon applicationIcon()
 TformMain::TformMain(QWidget *parent)
     : QWidget(parent)
 {
+    TAccessibleFactory::install();
     setObjectName(QStringLiteral("formMain"));
     setWindowTitle(QStringLiteral("Quendrel"));
     setWindowIcon(applicationIcon());

@@ -8,6 +8,8 @@
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
 #   session_weston       weston on the X server; exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR
+#   session_orca [OPT..] the Orca screen reader with settings of its own, once it speaks; exports
+#                        ORCA_DEBUG, its debug file, written line by line, and ORCA_PID
 #   session_track PID    one more process of the test's to stop at exit
 #   wait_for CMD...      runs CMD until it succeeds, for at most SESSION_TIMEOUT seconds
 #
@@ -124,4 +126,23 @@ session_weston() {
     export WAYLAND_DISPLAY=wayland-test
     WESTON_WINDOW=$(sed -n 's/.*x11 output.*window id \([0-9]*\).*/\1/p' "$log" | head -n1)
     xdotool windowfocus --sync "$WESTON_WINDOW"
+}
+
+session_orca_speaks() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_DEBUG" 2>/dev/null; }
+
+# Orca talks to no speech server: every utterance is still in its debug file as SPEECH OUTPUT,
+# and nothing is left running that would speak on the machine's sound card.
+session_orca() {
+    session_need orca
+    # Orca's own interpreter, which has its modules, whatever python3 comes first on PATH.
+    local python
+    python=$(sed -n '1s/^#! *//p' "$(command -v orca)")
+    export ORCA_DEBUG="$SESSION_DIR/orca.debug"
+    SPEECHD_ADDRESS="unix_socket:$SESSION_DIR/speech-dispatcher.sock" SPEECHD_CMD=/bin/false \
+        $python "$(dirname "${BASH_SOURCE[0]}")/orca_line_buffered.py" \
+        -u "$SESSION_DIR/orca-settings" --debug-file="$ORCA_DEBUG" "$@" \
+        >"$SESSION_DIR/orca.log" 2>&1 &
+    export ORCA_PID=$!
+    session_track "$ORCA_PID"
+    session_expect Orca "$SESSION_DIR/orca.log" session_orca_speaks
 }

@@ -125,6 +125,22 @@ QString accessibleName(QWidget *widget)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
+// The accessible child of the panel through which each new message is announced.
+QAccessibleInterface *notificationOf(QWidget *panel)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(panel);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (iface->child(i)->role() == QAccessible::Notification)
+            return iface->child(i);
+    }
+    return nullptr;
+}
+
+bool isLinkBlue(QColor c)
+{
+    return c.blue() > 160 && c.red() < 90 && c.green() < 90;
+}
+
 // Receives the links that the credit line hands to the desktop services.
 class UrlCatcher : public QObject
 {
@@ -177,6 +193,7 @@ private slots:
     void showingAgainKeepsResult_data();
     void showingAgainKeepsResult();
     void accessibleNames();
+    void accessibleRoles();
     void creditLineLink();
     void altChordsTypeNothing_data();
     void altChordsTypeNothing();
@@ -195,6 +212,7 @@ private slots:
     void pasteWhileResultShowing();
     void copyGivesExactPlainText_data();
     void copyGivesExactPlainText();
+    void creditLinkAccessible();
 
 private:
     void encodeAddress(const QString &address, bool addressAsText);
@@ -802,6 +820,36 @@ void TestFormMain::accessibleNames()
     QCOMPARE(accessibleName(pnlMsg), QString());
 }
 
+// Screen readers take a frame for a window of its own and ignore focus inside it, and they
+// announce a notification, with the text of its labels, each time it appears.
+void TestFormMain::accessibleRoles()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quendrel"));
+    QVERIFY(window->state().active);
+    QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->role(), QAccessible::Grouping);
+
+    QAccessibleInterface *notification = notificationOf(pnlMsg);
+    QVERIFY(notification);
+    QCOMPARE(notification->childCount(), 1);
+    QCOMPARE(notification->child(0)->role(), QAccessible::StaticText);
+    const auto announced = [&] {
+        return notification->state().invisible ? QString()
+                                               : notification->child(0)->text(QAccessible::Name);
+    };
+    QCOMPARE(announced(), resourceText(quendrel::SAddressIncomplete));
+    typeAddress(QStringLiteral("+"));
+    QCOMPARE(announced(), resourceText(quendrel::SAddressBadChars));
+    QTest::keyClick(edEmail, Qt::Key_Backspace);
+    QCOMPARE(announced(), resourceText(quendrel::SAddressMissing));
+    typeAddress(QStringLiteral("a@b.cd"));
+    QCOMPARE(announced(), resourceText(quendrel::SAddressValid));
+    QTest::mouseClick(btnEncode, Qt::LeftButton);
+    QCOMPARE(announced(), QString());
+    QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->childCount(), 4);
+}
+
 void TestFormMain::creditLineLink()
 {
     QCOMPARE(lblCopyright->textFormat(), Qt::RichText);
@@ -1330,6 +1378,54 @@ void TestFormMain::copyGivesExactPlainText()
     const QTextCursor cursor = memoResult->textCursor();
     QCOMPARE(cursor.selectionStart(), 0);
     QCOMPARE(cursor.selectionEnd(), memoResult->document()->characterCount() - 1);
+}
+
+// Flat review reads the credit line run by run, the maker's name as a link placed where it is
+// drawn, which opens the web site when pressed.
+void TestFormMain::creditLinkAccessible()
+{
+    QAccessibleInterface *credit = QAccessible::queryAccessibleInterface(lblCopyright);
+    QVERIFY(credit->text(QAccessible::Name).contains(QStringLiteral(QUENDREL_MAKER)));
+    QList<QAccessibleInterface *> links;
+    QAccessibleInterface *before = nullptr;
+    for (int i = 0; i < credit->childCount(); ++i) {
+        QAccessibleInterface *part = credit->child(i);
+        QCOMPARE(credit->indexOfChild(part), i);
+        QCOMPARE(part->parent(), credit);
+        if (part->role() == QAccessible::Link)
+            links.append(part);
+        else if (links.isEmpty())
+            before = part;
+    }
+    QCOMPARE(links.size(), 1);
+    QAccessibleInterface *link = links.first();
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral(QUENDREL_MAKER));
+    QVERIFY(link->state().linked);
+    QCOMPARE(credit->childAt(link->rect().center().x(), link->rect().center().y()), link);
+
+    const QImage shot = lblCopyright->grab().toImage();
+    const auto bluePixels = [&](QAccessibleInterface *part) {
+        const QRect area =
+            QRect(lblCopyright->mapFromGlobal(part->rect().topLeft()), part->rect().size())
+                .intersected(shot.rect());
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += isLinkBlue(shot.pixelColor(x, y)) ? 1 : 0;
+        return count;
+    };
+    QVERIFY2(bluePixels(link) > link->rect().width(), "the link is not placed over its ink");
+    if (!before)
+        QFAIL("no text before the link");
+    QCOMPARE(bluePixels(before), 0);
+
+    UrlCatcher catcher;
+    const QUrl homepage(QStringLiteral(QUENDREL_HOMEPAGE));
+    QDesktopServices::setUrlHandler(homepage.scheme(), &catcher, "open");
+    QVERIFY(link->actionInterface());
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QDesktopServices::unsetUrlHandler(homepage.scheme());
+    QCOMPARE(catcher.urls, QList<QUrl>{homepage});
 }
 
 QTEST_MAIN(TestFormMain)
