@@ -8,6 +8,7 @@
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
 #   session_track PID    one more process of the test's to stop at exit
+#   session_x_client PID whether process PID has connected to the X server of session_x
 #   wait_for CMD...      runs CMD until it succeeds, for at most SESSION_TIMEOUT seconds
 #
 # SESSION_DIR is a scratch folder of the session's, removed at exit; the logs of the pieces
@@ -61,13 +62,18 @@ session_expect() {
 
 session_x() {
     session_need Xvfb xdotool
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$SESSION_DIR/display" \
-        >"$SESSION_DIR/xvfb.log" 2>&1 &
+    # Audit level 2 logs every client connection with the client's pid.
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -audit 2 \
+        3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
     session_track $!
     session_expect Xvfb "$SESSION_DIR/xvfb.log" test -s "$SESSION_DIR/display"
     export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
     # Under load the server may not take clients the moment it names its display.
     session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" xdotool getdisplaygeometry
+}
+
+session_x_client() {
+    grep -q "connected from local host (.* pid=$1 )" "$SESSION_DIR/xvfb.log"
 }
 
 session_wm() {
