@@ -7,6 +7,7 @@
 #   session_wm           openbox, once it manages the screen
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
+#   session_focus_log F  prints what takes the accessible focus to file F (needs session_a11y)
 #   session_track PID    one more process of the test's to stop at exit
 #   session_x_client PID whether process PID has connected to the X server of session_x
 #   wait_for CMD...      runs CMD until it succeeds, for at most SESSION_TIMEOUT seconds
@@ -106,4 +107,13 @@ session_a11y() {
     session_track $!
     session_expect "the accessibility bus" "$SESSION_DIR/at-spi.log" session_a11y_answers
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+session_focus_log() {
+    [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        { echo "session: python3-pyatspi is missing (scripts/install-deps)" >&2; exit 1; }
+    "$(dirname "${BASH_SOURCE[0]}")/atspi_focus.py" "$SESSION_DIR/focus.ready" >"$1" \
+        2>"$SESSION_DIR/focus.log" &
+    session_track $!
+    session_expect "the focus listener" "$SESSION_DIR/focus.log" test -s "$SESSION_DIR/focus.ready"
 }
