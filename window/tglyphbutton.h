@@ -17,8 +17,10 @@ class TGlyphButton : public QPushButton
 public:
     static constexpr int GlyphSize = 16;
     static constexpr int GlyphGap = 8;
-    /// WCAG's 3 : 1 for graphics, with room for the styles' shading of the face.
-    static constexpr double DarkFaceContrast = 3.5;
+    /// WCAG's enhanced 7 : 1 for small text, as the Encode glyph shows characters, against the
+    /// palette's face; where a style lightens the face it draws (Fusion tints the default button
+    /// and shades the face from top to bottom) that still leaves well over the 3 : 1 for graphics.
+    static constexpr double DarkFaceContrast = 7.0;
 
     explicit TGlyphButton(const QString &text, QWidget *parent = nullptr);
 
