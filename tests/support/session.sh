@@ -7,6 +7,9 @@
 #   session_wm           openbox, once it manages the screen
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
+#   session_app [VAR=VALUE...] PROGRAM [ARGS...]
+#                        starts the program on the X server (xcb) with those settings, waits
+#                        for its window and activates it; sets session_app_pid, session_window
 #   session_focus_log F  prints what takes the accessible focus to file F (needs session_a11y)
 #   session_track PID    one more process of the test's to stop at exit
 #   session_x_client PID whether process PID has connected to the X server of session_x
@@ -116,4 +119,14 @@ session_focus_log() {
         2>"$SESSION_DIR/focus.log" &
     session_track $!
     session_expect "the focus listener" "$SESSION_DIR/focus.log" test -s "$SESSION_DIR/focus.ready"
+}
+
+session_app() {
+    env QT_QPA_PLATFORM=xcb "$@" >"$SESSION_DIR/app.log" 2>&1 &
+    session_app_pid=$!
+    session_track "$session_app_pid"
+    session_window=$(timeout "$SESSION_TIMEOUT" xdotool search --sync --onlyvisible \
+        --pid "$session_app_pid" --name '^Quendrel$' | head -n1)
+    [ -n "$session_window" ] || { echo "session: no window from $*:" >&2; cat "$SESSION_DIR/app.log" >&2; exit 1; }
+    xdotool windowactivate --sync "$session_window"
 }

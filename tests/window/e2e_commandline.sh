@@ -74,10 +74,6 @@ for argument in --frobnicate kim@example.org; do
 done
 
 # Qt's own options are Qt's: the window opens (and the X server saw this program connect).
-QT_QPA_PLATFORM=xcb "$program" -style fusion -reverse >"$out" 2>"$err" &
-pid=$!
-session_track "$pid"
-timeout "$SESSION_TIMEOUT" xdotool search --sync --onlyvisible --pid "$pid" --name '^Quendrel$' \
-    >/dev/null || fail "-style fusion -reverse: no window"
-session_x_client "$pid" || fail "the X server's log names no connection of the program"
+session_app "$program" -style fusion -reverse
+session_x_client "$session_app_pid" || fail "the X server's log names no connection of the program"
 echo "commandline: Qt's options -style and -reverse open the window"

@@ -61,13 +61,8 @@ walk_menu() {
 check_menus() {
     local binary=$1 language=$2
     shift 2
-    LANG=$language QT_QPA_PLATFORM=xcb "$binary" >"$SESSION_DIR/quendrel.log" 2>&1 &
-    local app=$!
-    session_track "$app"
-    local window
-    window=$(timeout "$SESSION_TIMEOUT" xdotool search --sync --onlyvisible --pid "$app" \
-        --name '^Quendrel$' | head -n1)
-    xdotool windowactivate --sync "$window"
+    session_app LANG="$language" "$binary"
+    local window=$session_window
 
     # The address field: typed (Undo), its end selected (Cut, Copy, Delete) and copied (Paste).
     xdotool type --delay 20 'kim@example.org'
@@ -80,8 +75,8 @@ check_menus() {
     xdotool key ctrl+End x shift+Left
     walk_menu "$window" 150 110 "result box, LANG=$language" "$@"
 
-    kill "$app"
-    wait "$app" 2>/dev/null || true
+    kill "$session_app_pid"
+    wait "$session_app_pid" 2>/dev/null || true
 }
 
 for language in C.UTF-8 en_US.UTF-8; do

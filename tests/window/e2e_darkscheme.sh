@@ -41,13 +41,8 @@ shoot() {
     local scheme=$1 scale=$2 shot="$outdir/scheme-$1-$2x.png"
     local settings=(QT_SCALE_FACTOR="$scale")
     [ "$scheme" = light ] || settings+=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$SESSION_DIR/config")
-    env "${settings[@]}" QT_QPA_PLATFORM=xcb "$program" >"$SESSION_DIR/quendrel.log" 2>&1 &
-    local app=$!
-    session_track "$app"
-    local window
-    window=$(timeout "$SESSION_TIMEOUT" xdotool search --sync --onlyvisible --pid "$app" \
-        --name '^Quendrel$' | head -n1)
-    xdotool windowactivate --sync "$window"
+    session_app "${settings[@]}" "$program"
+    local window=$session_window
     xdotool type --delay 10 'kim_2@mail-1.de'
     xdotool key Return
     if ! wait_for measured "$window" "$shot" "$scale" "$scheme"; then
@@ -56,8 +51,8 @@ shoot() {
         exit 1
     fi
     sed "s/^/darkscheme: $scheme, scale $scale: /" "$SESSION_DIR/measure"
-    kill "$app"
-    wait "$app" 2>/dev/null || true
+    kill "$session_app_pid"
+    wait "$session_app_pid" 2>/dev/null || true
 }
 
 for scale in 1 2; do
