@@ -33,13 +33,13 @@ bool isDark(const QColor &background)
 
 QColor withContrast(const QColor &colour, const QColor &background, double ratio)
 {
-    constexpr double Step = 1.0 / 255;
-    const double direction = isDark(background) ? Step : -Step;
+    constexpr float Step = 1.0F / 255;
+    const float direction = isDark(background) ? Step : -Step;
     const QColor hsl = colour.toHsl();
     QColor result = colour;
-    for (double lightness = hsl.lightnessF();
+    for (float lightness = hsl.lightnessF();
          contrastRatio(result, background) < ratio && lightness > 0 && lightness < 1;) {
-        lightness = std::clamp(lightness + direction, 0.0, 1.0);
+        lightness = std::clamp(lightness + direction, 0.0F, 1.0F);
         result = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness, hsl.alphaF());
     }
     return result.toRgb();

@@ -16,13 +16,26 @@ struct QtOption {
 // The options that Qt 6's application objects and its xcb plugin take out of argv themselves,
 // each also written with two dashes.
 constexpr QtOption QtOptions[] = {
-    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},     {"qwindowgeometry", true},    {"geometry", true},
-    {"qwindowtitle", true}, {"title", true},            {"qwindowicon", true},
-    {"icon", true},       {"session", true},            {"style", true},
-    {"stylesheet", true}, {"display", true},            {"name", true},
-    {"visual", true},     {"reverse", false},           {"widgetcount", false},
-    {"nograb", false},    {"dograb", false},
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
 };
 // The options that Qt also takes with their value joined by "=".
 constexpr std::string_view QtJoinedOptions[] = {"style=", "stylesheet=", "qmljsdebugger="};
@@ -38,8 +51,9 @@ std::string_view optionName(std::string_view argument)
 
 const QtOption *findQtOption(std::string_view name)
 {
-    const auto *found = std::find_if(std::begin(QtOptions), std::end(QtOptions),
-                                     [name](const QtOption &option) { return option.name == name; });
+    const auto *found =
+        std::find_if(std::begin(QtOptions), std::end(QtOptions),
+                     [name](const QtOption &option) { return option.name == name; });
     return found == std::end(QtOptions) ? nullptr : found;
 }
 
@@ -133,7 +147,7 @@ void TCommandLine::read(int argc, const char *const *argv)
     }
 }
 
-void TCommandLine::refuse(std::string reason)
+void TCommandLine::refuse(const std::string &reason)
 {
     m_outcome = Outcome::BadArgument;
     m_text = m_program + ": " + reason + "\n" + usageLine(m_program) + "Try '" + m_program +

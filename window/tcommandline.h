@@ -32,7 +32,7 @@ public:
 
 private:
     void read(int argc, const char *const *argv);
-    void refuse(std::string reason);
+    void refuse(const std::string &reason);
     bool displayReachable(const Environment &environment) const;
 
     std::string m_program;

@@ -61,9 +61,9 @@ void TestGermanTranslation::missingFileLeavesEnglish()
 
 void TestGermanTranslation::installsQtGerman()
 {
-    QVERIFY2(installGermanQtTranslation(*qApp),
-             qPrintable("no qtbase_de.qm in " +
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QVERIFY2(
+        installGermanQtTranslation(*qApp),
+        qPrintable("no qtbase_de.qm in " + QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
 
     createForm();

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,16 +21,18 @@ const Variables X11{{"DISPLAY", ":0"}};
 TCommandLine commandLine(const QStringList &arguments, const Variables &variables)
 {
     std::vector<std::string> storage{"/usr/bin/quendrel"};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toStdString());
+    storage.reserve(arguments.size() + 1);
+    std::transform(arguments.begin(), arguments.end(), std::back_inserter(storage),
+                   [](const QString &argument) { return argument.toStdString(); });
     std::vector<const char *> argv;
-    for (const std::string &argument : storage)
-        argv.push_back(argument.c_str());
+    argv.reserve(storage.size() + 1);
+    std::transform(storage.begin(), storage.end(), std::back_inserter(argv),
+                   [](const std::string &argument) { return argument.c_str(); });
     argv.push_back(nullptr);
-    return TCommandLine(static_cast<int>(storage.size()), argv.data(), [&](const char *name) {
-        const auto found = variables.find(name);
-        return found == variables.end() ? nullptr : found->second.c_str();
-    });
+    return {static_cast<int>(storage.size()), argv.data(), [&](const char *name) {
+                const auto found = variables.find(name);
+                return found == variables.end() ? nullptr : found->second.c_str();
+            }};
 }
 
 } // namespace
@@ -56,23 +60,23 @@ void TestCommandLine::outcome_data()
     QTest::newRow("--version") << QStringList{"--version"} << O::Version;
     QTest::newRow("help after a Qt option") << QStringList{"-reverse", "--help"} << O::Help;
     QTest::newRow("Qt options with values")
-        << QStringList{"-style", "fusion", "-platform", "xcb", "-display", ":1", "-geometry",
-                       "300x200", "-platformtheme", "qt6ct", "-title", "x", "-name", "y"}
+        << QStringList{"-style",    "fusion",  "-platform",      "xcb",   "-display", ":1",
+                       "-geometry", "300x200", "-platformtheme", "qt6ct", "-title",   "x",
+                       "-name",     "y"}
         << O::OpenWindow;
     QTest::newRow("Qt flags") << QStringList{"-reverse", "-nograb", "-widgetcount"}
                               << O::OpenWindow;
-    QTest::newRow("two dashes as Qt takes them") << QStringList{"--style", "fusion", "--reverse"}
-                                                 << O::OpenWindow;
-    QTest::newRow("value joined by =") << QStringList{"-style=fusion", "--stylesheet=a.qss"}
-                                       << O::OpenWindow;
+    QTest::newRow("two dashes as Qt takes them")
+        << QStringList{"--style", "fusion", "--reverse"} << O::OpenWindow;
+    QTest::newRow("value joined by =")
+        << QStringList{"-style=fusion", "--stylesheet=a.qss"} << O::OpenWindow;
     QTest::newRow("a value that looks like an option is taken as the value")
         << QStringList{"-title", "--help"} << O::OpenWindow;
     QTest::newRow("an address") << QStringList{"kim@example.org"} << O::BadArgument;
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << O::BadArgument;
     QTest::newRow("short help is not ours") << QStringList{"-h"} << O::BadArgument;
     QTest::newRow("Qt option without its value") << QStringList{"-style"} << O::BadArgument;
-    QTest::newRow("= on an option that takes none") << QStringList{"-reverse=1"}
-                                                    << O::BadArgument;
+    QTest::newRow("= on an option that takes none") << QStringList{"-reverse=1"} << O::BadArgument;
     QTest::newRow("= with no value") << QStringList{"-style="} << O::BadArgument;
     QTest::newRow("lone dash") << QStringList{"-"} << O::BadArgument;
     QTest::newRow("the first deciding argument wins")
@@ -101,14 +105,13 @@ void TestCommandLine::display_data()
     QTest::newRow("-display names one") << QStringList{"-display", ":3"} << QStringList{} << true;
     QTest::newRow("offscreen from the environment")
         << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
-    QTest::newRow("-platform minimal") << QStringList{"-platform", "minimal"} << QStringList{}
-                                       << true;
+    QTest::newRow("-platform minimal")
+        << QStringList{"-platform", "minimal"} << QStringList{} << true;
     QTest::newRow("-platform overrides the environment")
         << QStringList{"-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
-    QTest::newRow("xcb needs DISPLAY") << QStringList{}
-                                       << QStringList{"QT_QPA_PLATFORM=xcb",
-                                                      "WAYLAND_DISPLAY=wayland-0"}
-                                       << false;
+    QTest::newRow("xcb needs DISPLAY")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"}
+        << false;
     QTest::newRow("wayland needs WAYLAND_DISPLAY")
         << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0"} << false;
     QTest::newRow("plugin options after the colon")
@@ -130,8 +133,8 @@ void TestCommandLine::display()
         environment[variable.section('=', 0, 0).toStdString()] =
             variable.section('=', 1).toStdString();
     const TCommandLine line = commandLine(arguments, environment);
-    QCOMPARE(line.outcome(), reachable ? TCommandLine::Outcome::OpenWindow
-                                       : TCommandLine::Outcome::NoDisplay);
+    QCOMPARE(line.outcome(),
+             reachable ? TCommandLine::Outcome::OpenWindow : TCommandLine::Outcome::NoDisplay);
     QCOMPARE(line.exitStatus(), reachable ? 0 : 1);
     QCOMPARE(line.text().empty(), reachable);
 }
