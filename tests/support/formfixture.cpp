@@ -9,13 +9,12 @@
 
 namespace {
 
-template<typename Control>
-Control *control(QWidget *form, const char *name)
+template <typename Control> Control *find(QWidget *form, const char *name)
 {
     auto *found = form->findChild<Control *>(QString::fromLatin1(name));
     if (!found)
-        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))),
-                     __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__,
+                     __LINE__);
     return found;
 }
 
@@ -36,20 +35,25 @@ void FormFixture::createForm()
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QWidget *window = form.get();
-    lblEmail = control<QLabel>(window, "lblEmail");
-    edEmail = control<QLineEdit>(window, "edEmail");
-    btnEncode = control<QPushButton>(window, "btnEncode");
-    pnlMsg = control<QWidget>(window, "pnlMsg");
-    lblResult = control<QLabel>(pnlMsg, "lblResult");
-    memoResult = control<QPlainTextEdit>(pnlMsg, "memoResult");
-    btnCopy = control<QPushButton>(pnlMsg, "btnCopy");
-    cbAddressInLink = control<QCheckBox>(window, "cbAddressInLink");
-    lblCopyright = control<QLabel>(window, "lblCopyright");
+    lblEmail = find<QLabel>(window, "lblEmail");
+    edEmail = find<QLineEdit>(window, "edEmail");
+    btnEncode = find<QPushButton>(window, "btnEncode");
+    pnlMsg = find<QWidget>(window, "pnlMsg");
+    lblResult = find<QLabel>(pnlMsg, "lblResult");
+    memoResult = find<QPlainTextEdit>(pnlMsg, "memoResult");
+    btnCopy = find<QPushButton>(pnlMsg, "btnCopy");
+    cbAddressInLink = find<QCheckBox>(window, "cbAddressInLink");
+    lblCopyright = find<QLabel>(window, "lblCopyright");
 }
 
 void FormFixture::destroyForm()
 {
     form.reset();
+}
+
+QWidget *FormFixture::control(const QString &name) const
+{
+    return form->findChild<QWidget *>(name);
 }
 
 QString FormFixture::shownMessage() const

@@ -24,6 +24,8 @@ protected:
     void createForm();
     void destroyForm();
 
+    /// The control with the object name \a name, for tables that name their controls.
+    QWidget *control(const QString &name) const;
     /// The message line as the window shows it.
     QString shownMessage() const;
     bool resultShown() const;

@@ -11,6 +11,7 @@
 #                        starts the program on the X server (xcb) with those settings, waits
 #                        for its window and activates it; sets session_app_pid, session_window
 #   session_focus_log F  prints what takes the accessible focus to file F (needs session_a11y)
+#   session_weston       weston on the X server; exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR
 #   session_track PID    one more process of the test's to stop at exit
 #   session_x_client PID whether process PID has connected to the X server of session_x
 #   wait_for CMD...      runs CMD until it succeeds, for at most SESSION_TIMEOUT seconds
@@ -73,19 +74,23 @@ session_x() {
     session_expect Xvfb "$SESSION_DIR/xvfb.log" test -s "$SESSION_DIR/display"
     export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
     # Under load the server may not take clients the moment it names its display.
-    session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" xdotool getdisplaygeometry
+    session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" session_x_answers
 }
 
 session_x_client() {
     grep -q "connected from local host (.* pid=$1 )" "$SESSION_DIR/xvfb.log"
 }
 
+session_x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+
 session_wm() {
     session_need openbox
     openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
     session_track $!
-    session_expect openbox "$SESSION_DIR/openbox.log" xdotool get_num_desktops
+    session_expect openbox "$SESSION_DIR/openbox.log" session_wm_answers
 }
+
+session_wm_answers() { xdotool get_num_desktops >/dev/null 2>&1; }
 
 session_dbus() {
     session_need dbus-daemon
@@ -129,4 +134,23 @@ session_app() {
         --pid "$session_app_pid" --name '^Quendrel$' | head -n1)
     [ -n "$session_window" ] || { echo "session: no window from $*:" >&2; cat "$SESSION_DIR/app.log" >&2; exit 1; }
     xdotool windowactivate --sync "$session_window"
+}
+
+# weston with its X11 backend on the test's X server (session_x first): real key events from
+# xdotool reach the Wayland client that has weston's keyboard focus. The kiosk shell gives
+# that focus to the newest window. WESTON_WINDOW is weston's output window on the X server.
+session_weston() {
+    session_need weston
+    [ -n "${DISPLAY:-}" ] || { echo "session: weston needs session_x first" >&2; exit 1; }
+    export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    local log="$SESSION_DIR/weston.log"
+    weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --socket=wayland-test \
+        --width=800 --height=600 --idle-time=0 --log="$log" >"$SESSION_DIR/weston.out" 2>&1 &
+    session_track $!
+    session_expect weston "$log" grep -qs 'window id [0-9]' "$log"
+    session_expect "weston's socket" "$log" test -S "$XDG_RUNTIME_DIR/wayland-test"
+    export WAYLAND_DISPLAY=wayland-test
+    WESTON_WINDOW=$(sed -n 's/.*x11 output.*window id \([0-9]*\).*/\1/p' "$log" | head -n1)
+    xdotool windowfocus --sync "$WESTON_WINDOW"
 }

@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,9 +25,101 @@
 #include <QStyle>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
+#include <algorithm>
 
 namespace {
+
+// The window as it is drawn at its stored client size, and how each control follows a change
+// of that size across and down.
+constexpr QSize StoredClientSize(528, 189);
+constexpr int CreditHeight = 15;
+
+enum class Follow { Fixed, Moves, Stretches };
+
+struct StoredControl {
+    const char *name = nullptr;
+    const char *parent = nullptr;
+    QRect geometry;
+    Follow across = Follow::Fixed;
+    Follow down = Follow::Fixed;
+    bool sizedByText = false; // a label fits its text in whichever font the system has
+};
+
+const StoredControl StoredLayout[] = {
+    {"lblEmail", nullptr, QRect(16, 12, 66, 13), Follow::Fixed, Follow::Fixed, true},
+    {"edEmail", nullptr, QRect(96, 8, 313, 21), Follow::Stretches, Follow::Fixed},
+    {"btnEncode", nullptr, QRect(416, 8, 97, 21), Follow::Moves, Follow::Fixed},
+    {"cbAddressInLink", nullptr, QRect(96, 36, 313, 17), Follow::Fixed, Follow::Fixed},
+    {"pnlMsg", nullptr, QRect(8, 60, 513, 109), Follow::Stretches, Follow::Stretches},
+    {"lblResult", "pnlMsg", QRect(8, 8, 41, 13), Follow::Fixed, Follow::Fixed, true},
+    {"memoResult", "pnlMsg", QRect(88, 8, 313, 93), Follow::Stretches, Follow::Stretches},
+    {"btnCopy", "pnlMsg", QRect(408, 8, 97, 21), Follow::Moves, Follow::Fixed},
+};
+
+// The stored geometry as the control has it now, a label at its text's own size.
+QRect storedGeometryOf(const StoredControl &control, const QWidget *widget)
+{
+    return control.sizedByText ? QRect(control.geometry.topLeft(), widget->size())
+                               : control.geometry;
+}
+
+QRect storedWindowGeometry(const StoredControl &control)
+{
+    QRect geometry = control.geometry;
+    for (const StoredControl &other : StoredLayout) {
+        if (control.parent && QLatin1String(other.name) == QLatin1String(control.parent))
+            geometry.translate(other.geometry.topLeft());
+    }
+    return geometry;
+}
+
+// Counts the show events a widget receives while the counter lives.
+class ShowEventCounter : public QObject
+{
+public:
+    explicit ShowEventCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Qt's default limit of the address field.
+constexpr int FieldLimit = 32767;
+
+QString fromUcs4(char32_t code)
+{
+    return QString::fromUcs4(&code, 1);
+}
+
+// A valid address of exactly FieldLimit characters.
+QString longestValidAddress()
+{
+    const QString domain = QStringLiteral("@cd.ef");
+    return QString(FieldLimit - domain.size(), u'x') + domain;
+}
+
+// Drags \a text from another program onto the middle of \a widget and drops it there,
+// through the window, which finds the widget under the pointer.
+bool dropText(QWidget *widget, const QString &text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+    QWindow *window = widget->window()->windowHandle();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
 
 QString accessibleName(QWidget *widget)
 {
@@ -71,22 +166,46 @@ private slots:
     void enterAndAccessKeys_data();
     void enterAndAccessKeys();
     void enterInResultBoxAddsLineBreak();
+    void undoInResultBoxKeepsToUserEdits();
     void buttonsPressedByEnterAndSpace_data();
     void buttonsPressedByEnterAndSpace();
     void copyTakesWholeEditedText();
     void copyEnabledExactlyWhenResultNotEmpty();
     void tabOrder();
-    void layoutRule_data();
-    void layoutRule();
-    void maximisedFollowsLayoutRule();
+    void storedLayout();
+    void resizeKeepsMargins_data();
+    void resizeKeepsMargins();
+    void maximiseAndRestore();
+    void showingAgainKeepsResult_data();
     void showingAgainKeepsResult();
     void accessibleNames();
     void creditLineLink();
     void creditLinkFollowsPalette_data();
     void creditLinkFollowsPalette();
+    void altChordsTypeNothing_data();
+    void altChordsTypeNothing();
+    void accessKeysFromTheFields_data();
+    void accessKeysFromTheFields();
+    void altGrTypes_data();
+    void altGrTypes();
+    void paste_data();
+    void paste();
+    void contextMenuPasteJoinsLines();
+    void undoAfterPaste_data();
+    void undoAfterPaste();
+    void typingStrangeCharacters_data();
+    void typingStrangeCharacters();
+    void pasteWhileResultShowing_data();
+    void pasteWhileResultShowing();
+    void copyGivesExactPlainText_data();
+    void copyGivesExactPlainText();
 
 private:
     void encodeAddress(const QString &address, bool addressAsText);
+    void verifyMarginsKept() const;
+    void pasteIntoField(const QString &route, const QString &clip);
+    void typeIntoField(const QString &typed);
+    void verifyFieldState(const QString &fieldHolds, const QString &message);
 };
 
 // Like many desktop themes, dim the selection of widgets without focus.
@@ -273,7 +392,8 @@ void TestFormMain::transitionsAfterEncode_data()
     QTest::newRow("trailing space keeps it valid")
         << " " << QString() << true << expectedAnchor(QStringLiteral("a@b.cd "), true);
     QTest::newRow("keystroke making it invalid hides, text stays")
-        << "+" << resourceText(quendrel::SAddressBadChars) << false << expectedAnchor(address, true);
+        << "+" << resourceText(quendrel::SAddressBadChars) << false
+        << expectedAnchor(address, true);
     QTest::newRow("deleting the address")
         << "\b\b\b\b\b\b" << resourceText(quendrel::SAddressMissing) << false
         << expectedAnchor(QStringLiteral("a@b.c"), true);
@@ -364,6 +484,10 @@ void TestFormMain::enterAndAccessKeys_data()
         << valid << "edEmail" << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
     QTest::newRow("keypad Enter in address field")
         << valid << "edEmail" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Return in address field")
+        << valid << "edEmail" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Return on check box")
+        << valid << "cbAddressInLink" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
     QTest::newRow("Return in address field, Encode disabled")
         << invalid << "edEmail" << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
     QTest::newRow("Return on check box")
@@ -387,7 +511,7 @@ void TestFormMain::enterAndAccessKeys()
 
     typeAddress(address);
     const QString message = shownMessage();
-    auto *target = form->findChild<QWidget *>(focus);
+    auto *target = control(focus);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QSignalSpy clicked(btnEncode, &QPushButton::clicked);
@@ -445,7 +569,7 @@ void TestFormMain::buttonsPressedByEnterAndSpace()
     QTest::keyClicks(memoResult, QStringLiteral(" edited"));
     const QString edited = memoResult->toPlainText();
     QGuiApplication::clipboard()->clear();
-    auto *target = form->findChild<QPushButton *>(button);
+    auto *target = qobject_cast<QPushButton *>(control(button));
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
 
@@ -457,6 +581,26 @@ void TestFormMain::buttonsPressedByEnterAndSpace()
         QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), true));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     }
+}
+
+// Undo takes back what the user typed into the box, never a rebuild: the result for an earlier
+// address must not come back.
+void TestFormMain::undoInResultBoxKeepsToUserEdits()
+{
+    encodeAddress(QStringLiteral("a@b.cd"), true);
+    QTest::keyClick(edEmail, Qt::Key_E);
+    const QString rebuilt = expectedAnchor(QStringLiteral("a@b.cde"), true);
+    QCOMPARE(memoResult->toPlainText(), rebuilt);
+
+    memoResult->setFocus();
+    memoResult->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memoResult, QStringLiteral("x"));
+    QCOMPARE(memoResult->toPlainText(), rebuilt + "x");
+    QTest::keyClick(memoResult, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memoResult->toPlainText(), rebuilt);
+    QTest::keyClick(memoResult, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memoResult->toPlainText(), rebuilt);
+    QVERIFY(!memoResult->document()->isUndoAvailable());
 }
 
 void TestFormMain::copyTakesWholeEditedText()
@@ -509,75 +653,142 @@ void TestFormMain::tabOrder()
     QVERIFY(!memoResult->toPlainText().contains('\t'));
 }
 
-void TestFormMain::layoutRule_data()
+// Also run with QT_SCALE_FACTOR=2: the window then draws with twice the device pixels, and
+// the layout stays the same in logical pixels.
+void TestFormMain::storedLayout()
 {
-    QTest::addColumn<QSize>("client");
-    QTest::addColumn<int>("encodeLeft");
-    QTest::addColumn<int>("copyLeft");
-    QTest::addColumn<int>("editWidth");
-    QTest::addColumn<int>("panelWidth");
-    QTest::addColumn<int>("memoWidth");
-    QTest::addColumn<int>("panelHeight");
-    QTest::addColumn<int>("memoHeight");
-
-    QTest::newRow("stored size") << QSize(528, 189) << 416 << 408 << 313 << 513 << 313 << 109 << 93;
-    QTest::newRow("wider by 100") << QSize(628, 189) << 516 << 508 << 413 << 613 << 413 << 109
-                                  << 93;
-    QTest::newRow("taller by 50") << QSize(528, 239) << 416 << 408 << 313 << 513 << 313 << 159
-                                  << 143;
-    QTest::newRow("narrower and lower")
-        << QSize(400, 150) << 288 << 280 << 185 << 385 << 185 << 70 << 54;
-    QTest::newRow("too small: limited to zero")
-        << QSize(100, 50) << 0 << 0 << 0 << 85 << 0 << 0 << 0;
+    bool scaled = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&scaled);
+    QCOMPARE(form->devicePixelRatioF(), scaled ? factor : 1.0);
+    QCOMPARE(form->size(), StoredClientSize);
+    for (const StoredControl &stored : StoredLayout) {
+        QWidget *widget = control(QLatin1String(stored.name));
+        QCOMPARE(widget->geometry(), storedGeometryOf(stored, widget));
+    }
+    QCOMPARE(lblCopyright->geometry(), QRect(0, StoredClientSize.height() - CreditHeight,
+                                             StoredClientSize.width(), CreditHeight));
 }
 
-void TestFormMain::layoutRule()
+void TestFormMain::resizeKeepsMargins_data()
+{
+    QTest::addColumn<QSize>("client");
+
+    QTest::newRow("wider by 100") << QSize(628, 189);
+    QTest::newRow("taller by 50") << QSize(528, 239);
+    QTest::newRow("narrower and lower") << QSize(400, 150);
+    QTest::newRow("8K screen") << QSize(7680, 4320);
+    QTest::newRow("very wide and flat") << QSize(16000, 20);
+    QTest::newRow("narrower than the controls") << QSize(100, 50);
+    QTest::newRow("one pixel") << QSize(1, 1);
+    QTest::newRow("zero") << QSize(0, 0);
+}
+
+// Every size the desktop forces on the window, with a result showing; at the stored size again,
+// the kept margins are the stored layout.
+void TestFormMain::resizeKeepsMargins()
 {
     QFETCH(QSize, client);
-    QFETCH(int, encodeLeft);
-    QFETCH(int, copyLeft);
-    QFETCH(int, editWidth);
-    QFETCH(int, panelWidth);
-    QFETCH(int, memoWidth);
-    QFETCH(int, panelHeight);
-    QFETCH(int, memoHeight);
 
     encodeAddress(QStringLiteral("a@b.cd"), true);
     form->resize(client);
     QTRY_COMPARE(form->size(), client);
+    verifyMarginsKept();
 
-    QCOMPARE(btnEncode->geometry(), QRect(encodeLeft, 8, 97, 21));
-    QCOMPARE(btnCopy->geometry(), QRect(copyLeft, 8, 97, 21));
-    QCOMPARE(edEmail->geometry(), QRect(96, 8, editWidth, 21));
-    QCOMPARE(pnlMsg->geometry(), QRect(8, 60, panelWidth, panelHeight));
-    QCOMPARE(memoResult->geometry(), QRect(88, 8, memoWidth, memoHeight));
-    QCOMPARE(cbAddressInLink->geometry(), QRect(96, 36, 313, 17));
-    QCOMPARE(lblEmail->pos(), QPoint(16, 12));
-    QCOMPARE(lblResult->pos(), QPoint(8, 8));
-    QCOMPARE(lblCopyright->geometry(), QRect(0, client.height() - 15, client.width(), 15));
+    form->resize(StoredClientSize);
+    QTRY_COMPARE(form->size(), StoredClientSize);
+    verifyMarginsKept();
 }
 
-void TestFormMain::maximisedFollowsLayoutRule()
+void TestFormMain::maximiseAndRestore()
 {
     form->showMaximized();
-    QTRY_VERIFY(form->width() > 528);
-    QCOMPARE(btnEncode->x(), form->width() - 112);
-    QCOMPARE(pnlMsg->size(), QSize(form->width() - 15, form->height() - 80));
-    QCOMPARE(lblCopyright->geometry(), QRect(0, form->height() - 15, form->width(), 15));
+    QTRY_VERIFY(form->isMaximized());
+    QTRY_VERIFY(form->width() > StoredClientSize.width());
+    verifyMarginsKept();
+
+    form->showNormal();
+    QTRY_VERIFY(!form->isMaximized());
+    QTRY_COMPARE(form->size(), StoredClientSize);
+    verifyMarginsKept();
 }
 
-// Restoring from minimised shows the window again; the first-show sequence must not rerun.
+void TestFormMain::showingAgainKeepsResult_data()
+{
+    QTest::addColumn<bool>("minimise");
+
+    QTest::newRow("minimised and restored") << true;
+    QTest::newRow("hidden and shown") << false;
+}
+
+// Qt shows the window again on restoring it; the first-show sequence must not rerun, and the
+// result, its marked placeholder and the layout stay as they were.
 void TestFormMain::showingAgainKeepsResult()
 {
-    encodeAddress(QStringLiteral("a@b.cd"), false);
-    form->showMinimized();
-    form->hide();
+    QFETCH(bool, minimise);
+
+    encodeAddress(QStringLiteral("ab@cd.ef"), false);
+    const QString placeholder = resourceText(quendrel::SLinkText);
+    QCOMPARE(memoResult->textCursor().selectedText(), placeholder);
+    const int selectionStart = memoResult->textCursor().selectionStart();
+    ShowEventCounter shows(form.get());
+
+    if (minimise) {
+        form->showMinimized();
+        QTRY_VERIFY(form->isMinimized());
+    } else {
+        form->hide();
+    }
     form->showNormal();
+    QTRY_VERIFY(!form->isMinimized());
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(shows.count, 1);
+
     QVERIFY(resultShown());
-    QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), false));
+    QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("ab@cd.ef"), false));
+    QCOMPARE(memoResult->textCursor().selectionStart(), selectionStart);
+    QCOMPARE(memoResult->textCursor().selectedText(), placeholder);
     QCOMPARE(shownMessage(), QString());
     QVERIFY(btnEncode->isEnabled());
+    QVERIFY(btnCopy->isVisible());
+    QVERIFY(btnCopy->isEnabled());
+    verifyMarginsKept();
+}
+
+// What the layout keeps as the client area changes: the buttons their distance from the right
+// edge, also when that puts them past the left edge; the fields and the panel their right and
+// bottom margins, down to a size of zero; the labels and the check box their place and size;
+// the credit line the bottom edge across the whole width.
+void TestFormMain::verifyMarginsKept() const
+{
+    const QSize client = form->size();
+    for (const StoredControl &stored : StoredLayout) {
+        QWidget *widget = control(QLatin1String(stored.name));
+        const QRect now = widget->geometry();
+        const QPoint inWindow = widget->mapTo(form.get(), QPoint());
+        const QRect storedInWindow = storedWindowGeometry(stored);
+        const int rightMargin = StoredClientSize.width() - storedInWindow.right() - 1;
+        const int bottomMargin = StoredClientSize.height() - storedInWindow.bottom() - 1;
+        QCOMPARE(now.y(), stored.geometry.y());
+        switch (stored.across) {
+        case Follow::Fixed:
+            QCOMPARE(now, storedGeometryOf(stored, widget));
+            continue;
+        case Follow::Moves:
+            QCOMPARE(client.width() - inWindow.x() - now.width(), rightMargin);
+            QCOMPARE(now.width(), stored.geometry.width());
+            break;
+        case Follow::Stretches:
+            QCOMPARE(now.x(), stored.geometry.x());
+            QCOMPARE(now.width(), std::max(0, client.width() - rightMargin - inWindow.x()));
+            break;
+        }
+        if (stored.down == Follow::Stretches)
+            QCOMPARE(now.height(), std::max(0, client.height() - bottomMargin - inWindow.y()));
+        else
+            QCOMPARE(now.height(), stored.geometry.height());
+    }
+    QCOMPARE(lblCopyright->geometry(),
+             QRect(0, client.height() - CreditHeight, client.width(), CreditHeight));
 }
 
 void TestFormMain::accessibleNames()
@@ -660,6 +871,478 @@ void TestFormMain::creditLinkFollowsPalette()
         QCOMPARE(shown, expected);
     QVERIFY2(contrastRatio(shown, window) >= 4.5, qPrintable(shown.name()));
     QCOMPARE(shown.hslHue() / 10, link.hslHue() / 10);
+}
+
+void TestFormMain::altChordsTypeNothing_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+
+    const int alt = Qt::AltModifier;
+    const int altShift = Qt::AltModifier | Qt::ShiftModifier;
+    const QString incomplete = QStringLiteral("info@example.");
+    const QString valid = QStringLiteral("info@example.org");
+    // "typed": result hidden; "encoded": result showing; "emptied": result box emptied by hand.
+    QTest::newRow("Alt+D, Encode disabled")
+        << "typed" << incomplete << "edEmail" << int(Qt::Key_D) << "d" << alt;
+    QTest::newRow("Alt+Shift+D, Encode disabled")
+        << "typed" << incomplete << "edEmail" << int(Qt::Key_D) << "D" << altShift;
+    QTest::newRow("Meta+D, Encode disabled")
+        << "typed" << incomplete << "edEmail" << int(Qt::Key_D) << "d" << int(Qt::MetaModifier);
+    QTest::newRow("Alt+K, Copy hidden")
+        << "typed" << valid << "edEmail" << int(Qt::Key_K) << "k" << alt;
+    QTest::newRow("Alt+Shift+K, Copy hidden")
+        << "typed" << valid << "edEmail" << int(Qt::Key_K) << "K" << altShift;
+    QTest::newRow("Alt+F, no access key")
+        << "typed" << incomplete << "edEmail" << int(Qt::Key_F) << "f" << alt;
+    QTest::newRow("Alt+Shift+F, no access key")
+        << "typed" << incomplete << "edEmail" << int(Qt::Key_F) << "F" << altShift;
+    QTest::newRow("Alt+2, no access key")
+        << "typed" << incomplete << "edEmail" << int(Qt::Key_2) << "2" << alt;
+    QTest::newRow("Alt+K in the emptied result box, Copy disabled")
+        << "emptied" << valid << "memoResult" << int(Qt::Key_K) << "k" << alt;
+    QTest::newRow("Alt+Shift+K in the emptied result box, Copy disabled")
+        << "emptied" << valid << "memoResult" << int(Qt::Key_K) << "K" << altShift;
+    QTest::newRow("Alt+F in the result box, no access key")
+        << "encoded" << valid << "memoResult" << int(Qt::Key_F) << "f" << alt;
+    QTest::newRow("Alt+Shift+F in the result box, no access key")
+        << "encoded" << valid << "memoResult" << int(Qt::Key_F) << "F" << altShift;
+}
+
+// An Alt chord that no enabled control takes changes nothing at all.
+void TestFormMain::altChordsTypeNothing()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, address);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+
+    typeAddress(address);
+    if (state != QLatin1String("typed"))
+        QTest::mouseClick(btnEncode, Qt::LeftButton);
+    if (state == QLatin1String("emptied")) {
+        memoResult->setFocus();
+        memoResult->selectAll();
+        QTest::keyClick(memoResult, Qt::Key_Delete);
+        QVERIFY(!btnCopy->isEnabled());
+    }
+    auto *target = form->findChild<QWidget *>(focus);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    const QString field = edEmail->text();
+    const QString result = memoResult->toPlainText();
+    const QString message = shownMessage();
+    const bool encodeEnabled = btnEncode->isEnabled();
+    const bool copyEnabled = btnCopy->isEnabled();
+    const bool shown = resultShown();
+    QSignalSpy encodeClicked(btnEncode, &QPushButton::clicked);
+    QSignalSpy copyClicked(btnCopy, &QPushButton::clicked);
+
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(edEmail->text(), field);
+    QCOMPARE(memoResult->toPlainText(), result);
+    QCOMPARE(shownMessage(), message);
+    QCOMPARE(btnEncode->isEnabled(), encodeEnabled);
+    QCOMPARE(btnCopy->isEnabled(), copyEnabled);
+    QCOMPARE(resultShown(), shown);
+    QCOMPARE(encodeClicked.count(), 0);
+    QCOMPARE(copyClicked.count(), 0);
+}
+
+void TestFormMain::accessKeysFromTheFields_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("Alt+D in the address field") << "edEmail" << int(Qt::Key_D) << "btnEncode";
+    QTest::newRow("Alt+K in the address field") << "edEmail" << int(Qt::Key_K) << "btnCopy";
+    QTest::newRow("Alt+D in the result box") << "memoResult" << int(Qt::Key_D) << "btnEncode";
+    QTest::newRow("Alt+K in the result box") << "memoResult" << int(Qt::Key_K) << "btnCopy";
+}
+
+// With the result showing both buttons are enabled: their access keys press them.
+void TestFormMain::accessKeysFromTheFields()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, button);
+
+    const QString address = QStringLiteral("info@example.org");
+    encodeAddress(address, true);
+    auto *target = form->findChild<QWidget *>(focus);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    auto *pressed = form->findChild<QPushButton *>(button);
+    QSignalSpy clicked(pressed, &QPushButton::clicked);
+    QGuiApplication::clipboard()->clear();
+
+    QTest::keyClick(target, Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(clicked.count(), 1);
+    QCOMPARE(edEmail->text(), address);
+    QCOMPARE(memoResult->toPlainText(), expectedAnchor(address, true));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             pressed == btnCopy ? expectedAnchor(address, true) : QString());
+}
+
+void TestFormMain::altGrTypes_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("modifiers");
+
+    // A German layout's AltGr+Q, as the platforms hand it to Qt.
+    const int x11 = Qt::GroupSwitchModifier;
+    const int windows = Qt::ControlModifier | Qt::AltModifier;
+    QTest::newRow("X11, address field") << "edEmail" << x11;
+    QTest::newRow("Windows, address field") << "edEmail" << windows;
+    QTest::newRow("X11, result box") << "memoResult" << x11;
+    QTest::newRow("Windows, result box") << "memoResult" << windows;
+}
+
+void TestFormMain::altGrTypes()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, modifiers);
+
+    const QString before = QStringLiteral("a@b.cd");
+    if (focus == QLatin1String("memoResult"))
+        encodeAddress(before, true);
+    auto *target = form->findChild<QWidget *>(focus);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    if (target == memoResult)
+        memoResult->moveCursor(QTextCursor::End);
+
+    typeInto(target, QStringLiteral("info"));
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_At, QStringLiteral("@"),
+                        Qt::KeyboardModifiers(modifiers));
+    typeInto(target, QStringLiteral("example.org"));
+    if (target == edEmail) {
+        QCOMPARE(edEmail->text(), QStringLiteral("info@example.org"));
+        QCOMPARE(shownMessage(), resourceText(quendrel::SAddressValid));
+    } else {
+        QCOMPARE(memoResult->toPlainText(),
+                 expectedAnchor(before, true) + QStringLiteral("info@example.org"));
+    }
+}
+
+void TestFormMain::pasteIntoField(const QString &route, const QString &clip)
+{
+    if (route == QLatin1String("drop")) {
+        QVERIFY(dropText(edEmail, clip));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(clip);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clip);
+    if (route == QLatin1String("Shift+Insert"))
+        QTest::keyClick(edEmail, Qt::Key_Insert, Qt::ShiftModifier);
+    else
+        QTest::keyClick(edEmail, Qt::Key_V, Qt::ControlModifier);
+}
+
+// One key press per code point; tab and line break as the keys a user presses for them.
+void TestFormMain::typeIntoField(const QString &typed)
+{
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const bool pair = typed.at(i).isHighSurrogate() && i + 1 < typed.size();
+        const QString unit = typed.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        if (unit == u"\t")
+            QTest::keyClick(edEmail, Qt::Key_Tab);
+        else if (unit == u"\n")
+            QTest::keyClick(edEmail, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, edEmail, Qt::Key_unknown, unit, Qt::NoModifier);
+    }
+}
+
+void TestFormMain::verifyFieldState(const QString &fieldHolds, const QString &message)
+{
+    QCOMPARE(edEmail->text().size(), fieldHolds.size());
+    QCOMPARE(edEmail->text(), fieldHolds);
+    QCOMPARE(shownMessage(), message);
+    QCOMPARE(btnEncode->isEnabled(), message == resourceText(quendrel::SAddressValid));
+}
+
+void TestFormMain::paste_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QString>("fieldHolds");
+    QTest::addColumn<QString>("message");
+
+    const QString bad = resourceText(quendrel::SAddressBadChars);
+    const QString valid = resourceText(quendrel::SAddressValid);
+    const QString lineSeparator(QChar::LineSeparator);
+    const QString paragraphSeparator(QChar::ParagraphSeparator);
+
+    // Line breaks are dropped, whichever way the text comes in.
+    const struct {
+        const char *name;
+        QString clip;
+        QString fieldHolds;
+    } breaks[] = {
+        {"line feed at the end of a copied line", "ab@cd.ef\n", "ab@cd.ef"},
+        {"CR LF at the end", "ab@cd.ef\r\n", "ab@cd.ef"},
+        {"CR at the end", "ab@cd.ef\r", "ab@cd.ef"},
+        {"Unicode line separator at the end", "ab@cd.ef" + lineSeparator, "ab@cd.ef"},
+        {"Unicode paragraph separator at the end", "ab@cd.ef" + paragraphSeparator, "ab@cd.ef"},
+        {"line feed inside", "ab@cd.ef\ngh", "ab@cd.efgh"},
+        {"address wrapped over two lines", "ab@example.\r\norg\r\n", "ab@example.org"},
+        {"line separator inside", "ab@cd" + lineSeparator + ".ef", "ab@cd.ef"},
+        {"paragraph separator inside", "ab" + paragraphSeparator + "@cd.ef", "ab@cd.ef"},
+        {"every kind together", "\r\nab\r@" + lineSeparator + "cd.\n\nef" + paragraphSeparator,
+         "ab@cd.ef"},
+    };
+    for (const char *route : {"Ctrl+V", "Shift+Insert", "drop"}) {
+        for (const auto &row : breaks) {
+            QTest::addRow("%s: %s", route, row.name)
+                << route << row.clip << row.fieldHolds << valid;
+        }
+    }
+
+    const auto row = [&](const char *name, const QString &clip, const QString &message) {
+        QTest::addRow("Ctrl+V: %s", name) << "Ctrl+V" << clip << clip << message;
+    };
+    // Every other character of a paste reaches the check.
+    row("tab", QStringLiteral("ab\t@cd.ef"), bad);
+    row("NUL after a valid address", QStringLiteral("ab@cd.ef") + QChar(0), bad);
+    row("NUL alone", QString(QChar(0)), bad);
+    row("escape and delete",
+        QStringLiteral("\x1b"
+                       "ab@cd.ef\x7f"),
+        bad);
+    row("vertical tab and form feed", QStringLiteral("ab@cd.ef\v\f"), bad);
+    row("next line, a C1 control", QStringLiteral("ab@cd.ef") + QChar(0x85), bad);
+    row("umlaut in the local part", QString::fromUtf8("mä@cd.ef"), bad);
+    row("umlaut alone", QString::fromUtf8("ä"), bad);
+    row("no-break space", QString::fromUtf8("ab@cd.ef\u00a0"), bad);
+    row("euro sign", QString::fromUtf8("ab@cd.ef€"), bad);
+    // Their low bytes are '@' and '.': a conversion that drops the high byte makes this valid.
+    row("letters beyond Latin-1 with low bytes of at-sign and full stop",
+        QString::fromUtf8("ab\u0140cd\u012eef"), bad);
+    // Its surrogates end in the bytes of 'A' and 'a'.
+    row("character beyond the BMP", QStringLiteral("ab@cd.ef") + fromUcs4(0x20461), bad);
+    row("right-to-left mark", QString::fromUtf8("\u200fab@cd.ef"), bad);
+    row("right-to-left override", QString::fromUtf8("ab@cd\u202e.ef"), bad);
+    QTest::newRow("Ctrl+V: tab stays, line feed goes")
+        << "Ctrl+V" << QStringLiteral("ab@cd.ef\t\n") << QStringLiteral("ab@cd.ef\t") << bad;
+    QTest::newRow("drop: NUL stays") << "drop" << QStringLiteral("ab@cd.ef") + QChar(0)
+                                     << QStringLiteral("ab@cd.ef") + QChar(0) << bad;
+
+    // Qt cuts a paste at the field's limit, in UTF-16 units, after the line breaks are gone.
+    const QString longest = longestValidAddress();
+    QTest::newRow("Ctrl+V: overlong valid paste is cut at the limit")
+        << "Ctrl+V" << longest + QString(10000, u'x') << longest << valid;
+    QTest::newRow("Ctrl+V: bad characters past the limit are dropped")
+        << "Ctrl+V" << longest + QString::fromUtf8("+ä\n") << longest << valid;
+    QTest::newRow("Ctrl+V: line breaks do not count towards the limit")
+        << "Ctrl+V" << longest.left(10) + "\r\n" + longest.mid(10) << longest << valid;
+    const QString shorter = longest.mid(1);
+    QTest::newRow("Ctrl+V: cut inside a surrogate pair leaves half of it")
+        << "Ctrl+V" << shorter + fromUcs4(0x1f600) << shorter + QChar(0xd83d) << bad;
+}
+
+void TestFormMain::paste()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, clip);
+    QFETCH(QString, fieldHolds);
+    QFETCH(QString, message);
+
+    pasteIntoField(route, clip);
+    verifyFieldState(fieldHolds, message);
+    QVERIFY(memoResult->isHidden());
+}
+
+void TestFormMain::contextMenuPasteJoinsLines()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab@cd.\r\nef\n"));
+    const QPoint at = edEmail->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edEmail->mapToGlobal(at));
+    QApplication::sendEvent(edEmail, &event);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    const QList<QAction *> actions = menu->actions();
+    const auto entry = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
+        return action->text().startsWith(QLatin1String("&Paste\t"));
+    });
+    QVERIFY(entry != actions.end());
+    QVERIFY((*entry)->isEnabled());
+    (*entry)->trigger();
+    menu->close();
+    verifyFieldState(QStringLiteral("ab@cd.ef"), resourceText(quendrel::SAddressValid));
+}
+
+void TestFormMain::undoAfterPaste_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("typedBefore");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<QString>("afterUndo");
+
+    QTest::newRow("into the empty field") << "Ctrl+V" << "" << false << "" << "";
+    QTest::newRow("after typed text") << "Ctrl+V" << "my " << false << "" << "my ";
+    QTest::newRow("over the selected address")
+        << "Ctrl+V" << "old@x.de" << true << "" << "old@x.de";
+    QTest::newRow("typing after the paste is a step of its own")
+        << "Ctrl+V" << "my " << false << "g" << "my ab@cd.ef";
+    QTest::newRow("dropped after typed text") << "drop" << "my " << false << "" << "my ";
+}
+
+// Ctrl+Z takes back exactly the paste, as in a browser's field.
+void TestFormMain::undoAfterPaste()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, typedBefore);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, afterUndo);
+
+    typeIntoField(typedBefore);
+    if (selectAll)
+        edEmail->selectAll();
+    else
+        edEmail->end(false);
+    pasteIntoField(route, QStringLiteral("ab@cd.ef\n"));
+    const QString pasted = (selectAll ? QString() : typedBefore) + QStringLiteral("ab@cd.ef");
+    QCOMPARE(edEmail->text(), pasted);
+    typeIntoField(typedAfter);
+    QCOMPARE(edEmail->text(), pasted + typedAfter);
+
+    QTest::keyClick(edEmail, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edEmail->text(), afterUndo);
+    QTest::keyClick(edEmail, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(edEmail->text(), pasted + typedAfter);
+}
+
+void TestFormMain::typingStrangeCharacters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("fieldHolds");
+    QTest::addColumn<QString>("message");
+
+    const QString bad = resourceText(quendrel::SAddressBadChars);
+    const QString valid = resourceText(quendrel::SAddressValid);
+    const QString address = QStringLiteral("ab@cd.ef");
+
+    QTest::newRow("umlaut") << QString::fromUtf8("mä@cd.ef") << QString::fromUtf8("mä@cd.ef")
+                            << bad;
+    QTest::newRow("character beyond the BMP")
+        << address + fromUcs4(0x20461) << address + fromUcs4(0x20461) << bad;
+    QTest::newRow("right-to-left mark")
+        << address + QChar(0x200f) << address + QChar(0x200f) << bad;
+    // These keys never put a character into the field.
+    QTest::newRow("tab moves on") << address + u'\t' << address << valid;
+    QTest::newRow("enter on an incomplete address")
+        << QStringLiteral("ab@cd\n") << QStringLiteral("ab@cd")
+        << resourceText(quendrel::SAddressIncomplete);
+    QTest::newRow("control characters and NUL")
+        << address + QChar(0x01) + QChar(0x1b) + QChar(0) << address << valid;
+}
+
+void TestFormMain::typingStrangeCharacters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, fieldHolds);
+    QFETCH(QString, message);
+
+    typeIntoField(typed);
+    verifyFieldState(fieldHolds, message);
+    QVERIFY(memoResult->isHidden());
+}
+
+void TestFormMain::pasteWhileResultShowing_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QString>("fieldHolds");
+    QTest::addColumn<bool>("resultShown");
+    QTest::addColumn<QString>("message");
+
+    const QString longest = longestValidAddress();
+    QTest::newRow("overlong valid paste rebuilds the result")
+        << longest + QStringLiteral("xyz") << longest << true << QString();
+    QTest::newRow("copied line rebuilds the result without its line break")
+        << QStringLiteral("ab@cd.gh\r\n") << QStringLiteral("ab@cd.gh") << true << QString();
+    QTest::newRow("tab hides the result")
+        << QStringLiteral("ab@cd.ef\t") << QStringLiteral("ab@cd.ef\t") << false
+        << resourceText(quendrel::SAddressBadChars);
+}
+
+// The field is selected whole, as a user does before pasting over an address.
+void TestFormMain::pasteWhileResultShowing()
+{
+    QFETCH(QString, clip);
+    QFETCH(QString, fieldHolds);
+    QFETCH(bool, resultShown);
+    QFETCH(QString, message);
+
+    encodeAddress(QStringLiteral("ab@cd.ef"), true);
+    const QString before = memoResult->toPlainText();
+
+    edEmail->setFocus();
+    edEmail->selectAll();
+    pasteIntoField(QStringLiteral("Ctrl+V"), clip);
+
+    QCOMPARE(edEmail->text(), fieldHolds);
+    QCOMPARE(shownMessage(), message);
+    QCOMPARE(memoResult->isVisible(), resultShown);
+    QCOMPARE(btnEncode->isEnabled(), resultShown);
+    QCOMPARE(memoResult->toPlainText(), resultShown ? expectedAnchor(fieldHolds, true) : before);
+}
+
+void TestFormMain::copyGivesExactPlainText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("copiedTail");
+
+    const QString nbsp(QChar::Nbsp);
+    const QString lineSeparator(QChar::LineSeparator);
+    QTest::newRow("the anchor as built") << "" << "";
+    QTest::newRow("line break typed") << "\nSchreib mir" << "\nSchreib mir";
+    QTest::newRow("line break at the end") << "\n" << "\n";
+    QTest::newRow("line separator by Shift+Enter") << lineSeparator + "x" << "\nx";
+    QTest::newRow("no-break space") << " a" + nbsp + "b" << " a" + nbsp + "b";
+    QTest::newRow("line break and no-break spaces")
+        << "\n" + nbsp + "k\n\nl" + nbsp << "\n" + nbsp + "k\n\nl" + nbsp;
+}
+
+// The clipboard holds only plain text, byte for byte what the box holds, and it stays selected.
+void TestFormMain::copyGivesExactPlainText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, copiedTail);
+
+    encodeAddress(QStringLiteral("k@l.mn"), true);
+    memoResult->setFocus();
+    memoResult->moveCursor(QTextCursor::End);
+    for (QChar c : typed) {
+        if (c == u'\n')
+            QTest::keyClick(memoResult, Qt::Key_Return);
+        else if (c == QChar::LineSeparator)
+            QTest::keyClick(memoResult, Qt::Key_Return, Qt::ShiftModifier);
+        else
+            typeInto(memoResult, QString(c));
+    }
+    QGuiApplication::clipboard()->clear();
+
+    QTest::mouseClick(btnCopy, Qt::LeftButton);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime);
+    QCOMPARE(mime->formats(), QStringList{QStringLiteral("text/plain")});
+    const QString expected = expectedAnchor(QStringLiteral("k@l.mn"), true) + copiedTail;
+    QCOMPARE(mime->data(QStringLiteral("text/plain")), expected.toUtf8());
+    const QTextCursor cursor = memoResult->textCursor();
+    QCOMPARE(cursor.selectionStart(), 0);
+    QCOMPARE(cursor.selectionEnd(), memoResult->document()->characterCount() - 1);
 }
 
 QTEST_MAIN(TestFormMain)
