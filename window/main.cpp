@@ -1,12 +1,23 @@
+#include "germantranslation.h"
+#include "tcommandline.h"
 #include "tformmain.h"
 
 #include "quendrel_config.h"
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
+    // Before Qt: neither the usage nor a refusal needs a display, and without one Qt aborts.
+    const TCommandLine commandLine(argc, argv, [](const char *name) { return std::getenv(name); });
+    if (commandLine.outcome() != TCommandLine::Outcome::OpenWindow)
+        return commandLine.answer();
+
     QApplication app(argc, argv);
+    // The whole interface is German, whatever the locale: Qt's own menus and key names too.
+    installGermanQtTranslation(app);
     QApplication::setApplicationName(QStringLiteral(QUENDREL_NAME));
     QApplication::setApplicationDisplayName(QStringLiteral(QUENDREL_NAME));
     // Names the installed desktop entry, through which Wayland shells find the icon and name.

@@ -1,5 +1,6 @@
 #include "tformmain.h"
 
+#include "contrast.h"
 #include "taccessiblefactory.h"
 #include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -59,13 +61,24 @@ int atLeastZero(int value)
     return std::max(value, 0);
 }
 
-QString creditHtml()
+// WCAG's minimum for small text.
+constexpr double CreditContrast = 4.5;
+
+QString creditHtml(const QColor &link)
 {
-    return QStringLiteral("<p align=\"center\">%1 <a href=\"%2\" style=\"color:#0000ff\">%3</a>, "
-                          "%4</p>")
+    return QStringLiteral("<p align=\"center\">%1 <a href=\"%2\" style=\"color:%3\">%4</a>, "
+                          "%5</p>")
         .arg(QString::fromUtf8(CreditYears), QString::fromUtf8(QUENDREL_HOMEPAGE).toHtmlEscaped(),
-             QString::fromUtf8(QUENDREL_MAKER).toHtmlEscaped(),
+             link.name(), QString::fromUtf8(QUENDREL_MAKER).toHtmlEscaped(),
              QString::fromUtf8(CreditPlace).toHtmlEscaped());
+}
+
+// The scheme's own link colour (blue in light schemes), made legible on the window where a
+// dark scheme's falls short.
+QColor creditLinkColour(const QPalette &palette)
+{
+    return withContrast(palette.color(QPalette::Link), palette.color(QPalette::Window),
+                        CreditContrast);
 }
 
 // Built-in formats named outright: guessing a picture's format loads every image plugin.
@@ -74,6 +87,13 @@ QImage readPicture(const QString &path, const char *format)
     QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+// The 16 x 16 picture for ordinary screens and the 32 x 32 one for twice their density.
+QList<QImage> glyphPictures(const QString &name)
+{
+    return {readPicture(QStringLiteral(":/glyphs/%1.xpm").arg(name), "xpm"),
+            readPicture(QStringLiteral(":/glyphs/%1-32.xpm").arg(name), "xpm")};
 }
 
 QIcon applicationIcon()
@@ -124,7 +144,7 @@ void TformMain::createControls()
     btnEncode = new TGlyphButton(QStringLiteral("Ko&dieren"), this);
     btnEncode->setObjectName(QStringLiteral("btnEncode"));
     btnEncode->setGeometry(EncodeGeometry);
-    btnEncode->setGlyph(readPicture(QStringLiteral(":/glyphs/encode.xpm"), "xpm"));
+    btnEncode->setGlyph(glyphPictures(QStringLiteral("encode")));
     btnEncode->setAutoDefault(true);
     btnEncode->setDefault(true);
 
@@ -174,7 +194,7 @@ void TformMain::createResultArea()
     btnCopy = new TGlyphButton(QStringLiteral("&Kopieren"), pnlMsg);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
     btnCopy->setGeometry(CopyGeometry);
-    btnCopy->setGlyph(readPicture(QStringLiteral(":/glyphs/copy.xpm"), "xpm"));
+    btnCopy->setGlyph(glyphPictures(QStringLiteral("copy")));
     btnCopy->setAutoDefault(true);
 }
 
@@ -184,7 +204,7 @@ void TformMain::createCredit()
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
     lblCopyright->setTextFormat(Qt::RichText);
     lblCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblCopyright->setText(creditHtml());
+    lblCopyright->setText(creditHtml(creditLinkColour(palette())));
     lblCopyright->setOpenExternalLinks(true);
     lblCopyright->setGeometry(0, ClientSize.height() - CreditHeight, ClientSize.width(),
                               CreditHeight);
@@ -211,6 +231,13 @@ void TformMain::centreOnScreen()
 {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen()->availableGeometry()));
+}
+
+void TformMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && lblCopyright)
+        lblCopyright->setText(creditHtml(creditLinkColour(palette())));
 }
 
 void TformMain::showEvent(QShowEvent *event)

@@ -25,6 +25,7 @@ public:
     explicit TformMain(QWidget *parent = nullptr);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,6 +1,10 @@
 #include "tglyphbutton.h"
 
-#include <QImage>
+#include "contrast.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QSet>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -22,6 +26,57 @@ QImage withTransparentKey(const QImage &picture)
     return image;
 }
 
+bool isTransparentAt(const QImage &image, int x, int y)
+{
+    return !image.rect().contains(x, y) || qAlpha(image.pixel(x, y)) == 0;
+}
+
+// The colours the eye reads against the face: those of pixels that touch a transparent one.
+QSet<QRgb> outlineColours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isTransparentAt(image, x, y) &&
+                (isTransparentAt(image, x - 1, y) || isTransparentAt(image, x + 1, y) ||
+                 isTransparentAt(image, x, y - 1) || isTransparentAt(image, x, y + 1)))
+                colours.insert(image.pixel(x, y));
+        }
+    }
+    return colours;
+}
+
+QColor mirroredLightness(QRgb rgb)
+{
+    const QColor hsl = QColor(rgb).toHsl();
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), 1 - hsl.lightnessF()).toRgb();
+}
+
+// Black strokes turn white and navy light blue, as dark icon themes draw them; white paper
+// turns black, so the sheets keep their light outlines.
+QImage forDarkFace(const QImage &picture, const QColor &face)
+{
+    const QSet<QRgb> outline = outlineColours(picture);
+    QHash<QRgb, QRgb> variant;
+    QImage image = picture;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            auto found = variant.constFind(line[x]);
+            if (found == variant.constEnd()) {
+                QColor colour = mirroredLightness(line[x]);
+                if (outline.contains(line[x]))
+                    colour = withContrast(colour, face, TGlyphButton::DarkFaceContrast);
+                found = variant.insert(line[x], colour.rgba());
+            }
+            line[x] = *found;
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 TGlyphButton::TGlyphButton(const QString &text, QWidget *parent)
@@ -32,7 +87,34 @@ TGlyphButton::TGlyphButton(const QString &text, QWidget *parent)
 
 void TGlyphButton::setGlyph(const QImage &picture)
 {
-    setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(withTransparentKey(picture))));
+    setGlyph(QList<QImage>{picture});
+}
+
+void TGlyphButton::setGlyph(const QList<QImage> &pictures)
+{
+    m_pictures.clear();
+    for (const QImage &picture : pictures) {
+        if (!picture.isNull())
+            m_pictures.append(withTransparentKey(picture));
+    }
+    updateGlyph();
+}
+
+void TGlyphButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateGlyph();
+}
+
+// The variant follows the face, also when the colour scheme changes while the program runs.
+void TGlyphButton::updateGlyph()
+{
+    const QColor face = palette().color(QPalette::Button);
+    QIcon glyph;
+    for (const QImage &picture : std::as_const(m_pictures))
+        glyph.addPixmap(QPixmap::fromImage(isDark(face) ? forDarkFace(picture, face) : picture));
+    setIcon(glyph);
 }
 
 // The style draws the bevel and focus frame; glyph and caption are placed here, since the

@@ -90,6 +90,10 @@ void TestPackage::controlField_data()
                                                   << "^.+\n .+";
     QTest::newRow("libraries found by shlibdeps") << "Depends"
                                                   << "libqt6widgets6 \\(>= [^)]+\\)";
+    QTest::newRow("Wayland plugin recommended") << "Recommends"
+                                                << "(^|, )qt6-wayland(,|$)";
+    QTest::newRow("Qt's translations recommended") << "Recommends"
+                                                   << "(^|, )qt6-translations-l10n(,|$)";
 }
 
 void TestPackage::controlField()

@@ -7,10 +7,15 @@
 #   session_wm           openbox, once it manages the screen
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
+#   session_app [VAR=VALUE...] PROGRAM [ARGS...]
+#                        starts the program on the X server (xcb) with those settings, waits
+#                        for its window and activates it; sets session_app_pid, session_window
+#   session_focus_log F  prints what takes the accessible focus to file F (needs session_a11y)
 #   session_weston       weston on the X server; exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR
 #   session_orca [OPT..] the Orca screen reader with settings of its own, once it speaks; exports
 #                        ORCA_DEBUG, its debug file, written line by line, and ORCA_PID
 #   session_track PID    one more process of the test's to stop at exit
+#   session_x_client PID whether process PID has connected to the X server of session_x
 #   wait_for CMD...      runs CMD until it succeeds, for at most SESSION_TIMEOUT seconds
 #
 # SESSION_DIR is a scratch folder of the session's, removed at exit; the logs of the pieces
@@ -64,13 +69,18 @@ session_expect() {
 
 session_x() {
     session_need Xvfb xdotool
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$SESSION_DIR/display" \
-        >"$SESSION_DIR/xvfb.log" 2>&1 &
+    # Audit level 2 logs every client connection with the client's pid.
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -audit 2 \
+        3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
     session_track $!
     session_expect Xvfb "$SESSION_DIR/xvfb.log" test -s "$SESSION_DIR/display"
     export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
     # Under load the server may not take clients the moment it names its display.
     session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" session_x_answers
+}
+
+session_x_client() {
+    grep -q "connected from local host (.* pid=$1 )" "$SESSION_DIR/xvfb.log"
 }
 
 session_x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
@@ -107,6 +117,25 @@ session_a11y() {
     session_track $!
     session_expect "the accessibility bus" "$SESSION_DIR/at-spi.log" session_a11y_answers
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+session_focus_log() {
+    [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        { echo "session: python3-pyatspi is missing (scripts/install-deps)" >&2; exit 1; }
+    "$(dirname "${BASH_SOURCE[0]}")/atspi_focus.py" "$SESSION_DIR/focus.ready" >"$1" \
+        2>"$SESSION_DIR/focus.log" &
+    session_track $!
+    session_expect "the focus listener" "$SESSION_DIR/focus.log" test -s "$SESSION_DIR/focus.ready"
+}
+
+session_app() {
+    env QT_QPA_PLATFORM=xcb "$@" >"$SESSION_DIR/app.log" 2>&1 &
+    session_app_pid=$!
+    session_track "$session_app_pid"
+    session_window=$(timeout "$SESSION_TIMEOUT" xdotool search --sync --onlyvisible \
+        --pid "$session_app_pid" --name '^Quendrel$' | head -n1)
+    [ -n "$session_window" ] || { echo "session: no window from $*:" >&2; cat "$SESSION_DIR/app.log" >&2; exit 1; }
+    xdotool windowactivate --sync "$session_window"
 }
 
 # weston with its X11 backend on the test's X server (session_x first): real key events from

@@ -1,3 +1,4 @@
+#include "contrast.h"
 #include "formfixture.h"
 #include "quendrel_config.h"
 
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -195,6 +197,8 @@ private slots:
     void accessibleNames();
     void accessibleRoles();
     void creditLineLink();
+    void creditLinkFollowsPalette_data();
+    void creditLinkFollowsPalette();
     void altChordsTypeNothing_data();
     void altChordsTypeNothing();
     void accessKeysFromTheFields_data();
@@ -879,6 +883,42 @@ void TestFormMain::creditLineLink()
     QTest::mouseClick(lblCopyright, Qt::LeftButton, {}, blue.center());
     QDesktopServices::unsetUrlHandler(homepage.scheme());
     QCOMPARE(catcher.urls, QList<QUrl>{homepage});
+}
+
+void TestFormMain::creditLinkFollowsPalette_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("link");
+    QTest::addColumn<QColor>("expected");
+    // qt6ct's "darker": the scheme's own link colour gives 4.1 : 1 on its window.
+    QTest::newRow("dark scheme, link lightened") << QColor(0x22, 0x20, 0x20)
+                                                 << QColor(0x09, 0x86, 0xd3) << QColor();
+    QTest::newRow("dark scheme, link legible as it is")
+        << QColor(0x22, 0x20, 0x20) << QColor(0x8a, 0xb4, 0xf8) << QColor(0x8a, 0xb4, 0xf8);
+    QTest::newRow("light scheme, pure blue") << QColor(0xef, 0xef, 0xef) << QColor(Qt::blue)
+                                             << QColor(Qt::blue);
+}
+
+// The link takes the scheme's colour when the palette changes, at WCAG's 4.5 : 1 for text.
+void TestFormMain::creditLinkFollowsPalette()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, link);
+    QFETCH(QColor, expected);
+
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Link, link);
+    form->setPalette(palette);
+
+    const QRegularExpression colourPattern(QStringLiteral("<a [^>]*color:(#[0-9a-f]{6})"));
+    const QRegularExpressionMatch match = colourPattern.match(lblCopyright->text());
+    QVERIFY2(match.hasMatch(), qPrintable(lblCopyright->text()));
+    const QColor shown(match.captured(1));
+    if (expected.isValid())
+        QCOMPARE(shown, expected);
+    QVERIFY2(contrastRatio(shown, window) >= 4.5, qPrintable(shown.name()));
+    QCOMPARE(shown.hslHue() / 10, link.hslHue() / 10);
 }
 
 void TestFormMain::altChordsTypeNothing_data()

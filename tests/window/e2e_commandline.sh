@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The program as a shell command: --help and --version answer without a display, a missing
+# display gives a message and status 1 instead of Qt's abort, and an argument the program does
+# not take is refused with status 2 before it connects to the X server that is there. Qt's own
+# options still open the window.
+#
+# Usage: e2e_commandline.sh <path to quendrel> <project version>
+set -euo pipefail
+export LC_ALL=C
+
+program=$1
+version=$2
+. "$(dirname "$0")/../support/session.sh"
+out=$SESSION_DIR/stdout
+err=$SESSION_DIR/stderr
+
+fail() {
+    echo "commandline: $*" >&2
+    echo "-- standard output:" >&2; cat "$out" >&2 || true
+    echo "-- standard error:" >&2; cat "$err" >&2 || true
+    exit 1
+}
+
+# Runs the program with ARGS where no display is known; sets status.
+run_without_display() {
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" >"$out" 2>"$err" ||
+        status=$?
+}
+
+run_without_display --help
+[ "$status" -eq 0 ] || fail "--help ended with status $status"
+head -n1 "$out" | grep -q '^Usage: quendrel ' || fail "--help printed no usage"
+grep -q -- '--version' "$out" || fail "--help does not name --version"
+[ ! -s "$err" ] || fail "--help wrote to standard error"
+echo "commandline: --help prints the usage without a display"
+
+run_without_display --version
+[ "$status" -eq 0 ] || fail "--version ended with status $status"
+[ "$(cat "$out")" = "Quendrel $version" ] || fail "--version does not print Quendrel $version"
+[ ! -s "$err" ] || fail "--version wrote to standard error"
+echo "commandline: --version prints $version without a display"
+
+run_without_display
+# 134 would be Qt's abort (signal 6), with its core dump.
+[ "$status" -eq 1 ] || fail "without a display the program ended with status $status"
+[ ! -s "$out" ] || fail "without a display the program wrote to standard output"
+[ "$(wc -l <"$err")" -eq 1 ] && grep -q 'no display could be opened' "$err" ||
+    fail "without a display the message is not the one short line"
+echo "commandline: without a display: one line on standard error, status 1"
+
+session_x
+session_wm
+
+# Starts the program on the X server with ARGS and waits for it to end by itself.
+run_on_display() {
+    "$program" "$@" >"$out" 2>"$err" &
+    pid=$!
+    session_track "$pid"
+    ended() { ! kill -0 "$pid" 2>/dev/null; }
+    wait_for ended || fail "$* was not refused: the program still runs"
+    status=0
+    wait "$pid" || status=$?
+}
+
+for argument in --frobnicate kim@example.org; do
+    run_on_display "$argument"
+    [ "$status" -eq 2 ] || fail "$argument: status $status, not 2"
+    [ ! -s "$out" ] || fail "$argument: wrote to standard output"
+    grep -q "'$argument'" "$err" || fail "$argument: the message does not name the argument"
+    grep -q '^Usage: quendrel ' "$err" || fail "$argument: no usage on standard error"
+    ! session_x_client "$pid" || fail "$argument: the program connected to the X server"
+    echo "commandline: $argument refused with status 2, no connection to the X server"
+done
+
+# Qt's own options are Qt's: the window opens (and the X server saw this program connect).
+session_app "$program" -style fusion -reverse
+session_x_client "$session_app_pid" || fail "the X server's log names no connection of the program"
+echo "commandline: Qt's options -style and -reverse open the window"

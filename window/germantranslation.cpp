@@ -1,0 +1,15 @@
+#include "germantranslation.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+bool installGermanQtTranslation(QCoreApplication &app, const QString &folder)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_de"), folder) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+/**
+ * What the command line asks for, decided before Qt starts, so that none of it needs a
+ * display: the window, the usage or the version, or a refusal. Qt's own standard options
+ * (-platform, -display, -style, -reverse, ...) are left to Qt; any other argument is refused.
+ * The window is refused as well when no display can be reached, where Qt's platform plugin
+ * would abort.
+ */
+class TCommandLine
+{
+public:
+    enum class Outcome { OpenWindow, Help, Version, BadArgument, NoDisplay };
+    /// Reads an environment variable, like std::getenv: null when it is not set.
+    using Environment = std::function<const char *(const char *)>;
+
+    TCommandLine(int argc, const char *const *argv, const Environment &environment);
+
+    Outcome outcome() const { return m_outcome; }
+    /// What to print: the usage, the version or the reason of a refusal; empty for the window.
+    const std::string &text() const { return m_text; }
+    /// True for the usage and the version, which go to standard output; the rest to standard error.
+    bool toStandardOutput() const;
+    /// 0 for the window, the usage and the version, 1 without a display, 2 for a bad argument.
+    int exitStatus() const;
+    /// Prints text() on its stream and returns exitStatus().
+    int answer() const;
+
+private:
+    void read(int argc, const char *const *argv);
+    void refuse(const std::string &reason);
+    bool displayReachable(const Environment &environment) const;
+
+    std::string m_program;
+    std::string m_platform;
+    bool m_displayArgument = false;
+    Outcome m_outcome = Outcome::OpenWindow;
+    std::string m_text;
+};
