@@ -6,6 +6,10 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
+set(deployed
+    $<TARGET_FILE_NAME:Qt6::Core> $<TARGET_FILE_NAME:Qt6::Gui> $<TARGET_FILE_NAME:Qt6::Widgets>
+    platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
+    styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
 
 # The C++ runtime the compiler links the program and Qt against, wherever this compiler keeps it.
 foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -15,15 +19,16 @@ foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
         message(FATAL_ERROR "${CMAKE_CXX_COMPILER} knows no ${runtime}")
     endif()
     install(PROGRAMS ${runtime_path} DESTINATION .)
-    list(APPEND runtime_dlls ${runtime})
+    list(APPEND deployed ${runtime})
 endforeach()
 
-# install(PROGRAMS) leaves its files as they are; these are stripped like the rest.
+# Only the program's own target is stripped by CMake; what is copied in beside it is stripped
+# here. A DLL's exports live in its export table, which stripping leaves alone.
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-        foreach(dll ${runtime_dlls})
-            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+        foreach(file ${deployed})
+            execute_process(COMMAND \"${CMAKE_STRIP}\"
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\" COMMAND_ERROR_IS_FATAL ANY)
         endforeach()
     endif()")
 
