@@ -8,6 +8,7 @@
 #include "resource_strings.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -30,6 +31,7 @@ constexpr QSize ClientSize(528, 189);
 constexpr int CreditHeight = 15;
 constexpr char CreditYears[] = "2026";
 constexpr char CreditPlace[] = "Lübeck, Deutschland";
+constexpr int FontPointSize = 8;
 
 QString fromUtf8(std::string_view text)
 {
@@ -48,6 +50,17 @@ QString creditHtml()
         .arg(QString::fromUtf8(CreditYears), QString::fromUtf8(QUENDREL_HOMEPAGE).toHtmlEscaped(),
              QString::fromUtf8(QUENDREL_MAKER).toHtmlEscaped(),
              QString::fromUtf8(CreditPlace).toHtmlEscaped());
+}
+
+// Windows keeps "MS Sans Serif" as a bitmap font, and Qt, asking for the character height where
+// the font stores the line height, gets the size above 8 points. Its TrueType successor has the
+// metrics the layout is made for; Tahoma stands in for it where it is not installed (wine).
+QFont windowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), FontPointSize);
+    if (QFontInfo(font).pointSize() > FontPointSize)
+        font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
+    return font;
 }
 
 // Built-in formats named outright: guessing a picture's format loads every image plugin.
@@ -78,7 +91,7 @@ TformMain::TformMain(QWidget *parent)
     setObjectName(QStringLiteral("formMain"));
     setWindowTitle(QStringLiteral("Quendrel"));
     setWindowIcon(applicationIcon());
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(windowFont());
     createControls();
     setTabOrderChain();
     connectHandlers();
