@@ -86,4 +86,4 @@ test-windows: windows-configure-ON
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
 	cd $(WINDOWS_DIR) && cpack
 	tests/windows/wine-session $(WINDOWS_DIR) \
-	    ctest --test-dir $(WINDOWS_DIR) --output-on-failure --parallel $(JOBS)
+	    ctest --test-dir $(WINDOWS_DIR) --output-on-failure --parallel $(JOBS) --timeout 300
