@@ -14,7 +14,7 @@ outdir=$2
 mkdir -p "$outdir"
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
     { echo "e2e: run through tests/windows/wine-session" >&2; exit 1; }
-for tool in unzip wine xdotool xclip import x86_64-w64-mingw32-nm; do
+for tool in unzip strings wine xdotool xclip import x86_64-w64-mingw32-nm; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps windows)" >&2; exit 1; }
 done
 
@@ -46,11 +46,15 @@ for file in quendrel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindow
     [ -f "$folder/$file" ] || fail "the zip lacks $file"
 done
 while IFS= read -r -d '' binary; do
-    if x86_64-w64-mingw32-nm "$binary" 2>&1 | grep -qv 'no symbols'; then
+    if ! x86_64-w64-mingw32-nm "$binary" 2>&1 | grep -q 'no symbols'; then
         fail "${binary#"$folder"/} is not stripped"
     fi
 done < <(find "$folder" -name '*.exe' -print0 -o -name '*.dll' -print0)
-echo "e2e: the zip holds the program, Qt, both plugins and the runtime, all stripped"
+# The version the zip is named after, in the program's own version resource.
+version=$(basename "$zip" | sed -nE 's/^Quendrel-(.*)-win64\.zip$/\1/p')
+strings -el "$folder/quendrel.exe" | grep -A1 -x ProductVersion | grep -qxF "$version" ||
+    fail "quendrel.exe carries no version resource for $version"
+echo "e2e: the zip holds the program with its version, Qt, both plugins and the runtime, all stripped"
 
 # Decimal character references of every character, written out here independently.
 references() {
