@@ -33,6 +33,15 @@ start_menu_links() {
         -path '*Start Menu/Programs/Quendrel/Quendrel.lnk' 2>/dev/null
 }
 
+# The uninstaller copies itself away and returns at once; the folder goes when it is done.
+uninstall() {
+    wine "$folder/Uninstall.exe" /S
+    folder_gone() { [ ! -e "$folder" ]; }
+    wait_for folder_gone || fail "the uninstaller left $(find "$folder" | head -n5)"
+}
+
+# A run that failed half-way leaves its installation in the wine prefix.
+if [ -e "$folder/Uninstall.exe" ]; then uninstall; fi
 ! registered || fail "Quendrel is registered before the installer ran"
 wine "$installer" /S
 for file in quendrel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
@@ -53,10 +62,7 @@ xdotool windowactivate --sync "$window" key alt+F4
 wait "$app" || fail "the installed program ended with an error"
 echo "nsis: the installed program starts and closes"
 
-# The uninstaller copies itself away and returns at once; the folder goes when it is done.
-wine "$folder/Uninstall.exe" /S
-folder_gone() { [ ! -e "$folder" ]; }
-wait_for folder_gone || fail "the uninstaller left $(find "$folder" | head -n5)"
+uninstall
 ! registered || fail "the uninstaller stays registered"
 [ -z "$(start_menu_links)" ] || fail "the Start-menu entry stays"
 echo "nsis: uninstalled without a trace in Program Files, the registry and the Start menu"
