@@ -32,7 +32,7 @@ test: build
 
 bench: build
 	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
-	    [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || status=1; \
+	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; tests/support/in_session.sh x -- "$$b" || status=1; \
 	done; exit $$status
 
 # A Debian package of the program, in $(BUILD_DIR).

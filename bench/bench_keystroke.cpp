@@ -1,6 +1,7 @@
 // Times one keystroke in the address field while the result is showing: the check, the
 // rebuilt anchor set into the result box, and the window laid out and painted.
 
+#include "median.h"
 #include "tformmain.h"
 
 #include <QApplication>
@@ -22,12 +23,6 @@ const QString Domain = QStringLiteral("@example.org");
 QString addressOfLength(int length)
 {
     return QString(length - Domain.size(), QLatin1Char('x')) + Domain;
-}
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Alternates Backspace and 'g' at the end, so the address stays valid and the same length.
@@ -52,7 +47,7 @@ double medianKeystrokeMs(TformMain &form, int length, int rounds)
     }
     if (memoResult->isHidden() || memoResult->document()->isEmpty())
         std::fprintf(stderr, "the result was not showing at %d characters\n", length);
-    return medianOf(times);
+    return median(times);
 }
 
 } // namespace

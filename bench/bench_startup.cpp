@@ -1,9 +1,10 @@
 // Start-up time and peak memory of the tool beside a bare Qt window with one label.
-// Both run on the same X server (an Xvfb of their own) in alternation; start-up is the time
+// Both run on the X server that DISPLAY names (make bench starts an Xvfb of its own) in
+// alternation; start-up is the time
 // from spawning the process until the first drawing on the screen after its window is mapped,
 // memory the peak resident set size that wait4 reports once the window has settled.
+#include "median.h"
 #include "paintwatcher.h"
-#include "virtualdisplay.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -91,13 +92,6 @@ std::optional<Sample> runOnce(const std::string &path, std::vector<std::string> 
     return Sample{mapped.count(), startup.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 template <typename Field> double medianOf(const Program &program, Field field)
 {
     std::vector<double> values;
@@ -119,17 +113,17 @@ void printVerdict(const char *what, double ratio)
 int main(int argc, char *argv[])
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    VirtualDisplay display;
-    if (display.name().empty()) {
-        std::fprintf(stderr, "bench_startup: Xvfb did not start\n");
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "bench_startup: no X server in DISPLAY (make bench starts one)\n");
         return 1;
     }
-    PaintWatcher watcher(display.name());
+    PaintWatcher watcher(display);
     if (!watcher.isValid()) {
-        std::fprintf(stderr, "bench_startup: no DAMAGE extension on %s\n", display.name().c_str());
+        std::fprintf(stderr, "bench_startup: no DAMAGE extension on %s\n", display);
         return 1;
     }
-    const std::vector<std::string> environment = childEnvironment(display.name());
+    const std::vector<std::string> environment = childEnvironment(display);
     Program bare{"bare window (1 label)", BARE_WINDOW_PROGRAM, {}};
     Program tool{"quendrel", QUENDREL_PROGRAM, {}};
 
@@ -148,7 +142,7 @@ int main(int argc, char *argv[])
 
     std::printf(
         "Start-up until the first paint, and peak RSS; medians of %d runs, xcb on Xvfb %s\n", runs,
-        display.name().c_str());
+        display);
     std::printf("%-22s %12s %12s %14s\n", "", "mapped ms", "start-up ms", "peak RSS MiB");
     for (const Program *program : {&bare, &tool})
         std::printf("%-22s %12.1f %12.1f %14.1f\n", program->label,

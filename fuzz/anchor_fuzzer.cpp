@@ -1,5 +1,6 @@
 // Checks every input against a short re-statement of the address rules and the anchor format.
 
+#include "address_chars.h"
 #include "address_check.h"
 #include "anchor_builder.h"
 #include "resource_strings.h"
@@ -24,14 +25,6 @@ void require(bool condition, const char *property)
         return;
     std::fprintf(stderr, "property violated: %s\n", property);
     std::abort();
-}
-
-constexpr std::string_view AllowedChars =
-    " -.0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
-
-bool allowed(char c)
-{
-    return AllowedChars.find(c) != std::string_view::npos;
 }
 
 // Local part, first at-sign, a run without full stop, a full stop, at least one more character.
@@ -72,7 +65,7 @@ void checkVerdict(std::string_view address, bool resultShown)
     if (address.empty()) {
         expected = SAddressMissing;
     } else {
-        if (!std::all_of(address.begin(), address.end(), allowed)) {
+        if (!std::all_of(address.begin(), address.end(), isAddressChar)) {
             expected = SAddressBadChars;
         } else if (structureComplete(address)) {
             valid = true;

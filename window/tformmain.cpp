@@ -3,6 +3,8 @@
 #include "tcaptionpanel.h"
 #include "tglyphbutton.h"
 
+#include "quendrel_config.h"
+
 #include "address_check.h"
 #include "anchor_builder.h"
 #include "resource_strings.h"
@@ -27,7 +29,17 @@
 
 namespace {
 
+// The stored layout, at the client size it was drawn for. Resizing keeps the distances of the
+// stretching controls' right and bottom edges from the client area's edges.
 constexpr QSize ClientSize(528, 189);
+constexpr QPoint EmailLabelPos(16, 12);
+constexpr QRect EmailGeometry(96, 8, 313, 21);
+constexpr QRect EncodeGeometry(416, 8, 97, 21);
+constexpr QRect PanelGeometry(8, 60, 513, 109);
+constexpr QPoint ResultLabelPos(8, 8);
+constexpr QRect ResultGeometry(88, 8, 313, 93);
+constexpr QRect CopyGeometry(408, 8, 97, 21);
+constexpr QRect OptionGeometry(96, 36, 313, 17);
 constexpr int CreditHeight = 15;
 constexpr char CreditYears[] = "2026";
 constexpr char CreditPlace[] = "Lübeck, Deutschland";
@@ -104,30 +116,30 @@ void TformMain::createControls()
 {
     lblEmail = new QLabel(QStringLiteral("Email-Adresse"), this);
     lblEmail->setObjectName(QStringLiteral("lblEmail"));
-    lblEmail->move(16, 12);
+    lblEmail->move(EmailLabelPos);
     lblEmail->adjustSize();
 
     edEmail = new QLineEdit(this);
     edEmail->setObjectName(QStringLiteral("edEmail"));
-    edEmail->setGeometry(96, 8, 313, 21);
+    edEmail->setGeometry(EmailGeometry);
     lblEmail->setBuddy(edEmail);
 
     btnEncode = new TGlyphButton(QStringLiteral("Ko&dieren"), this);
     btnEncode->setObjectName(QStringLiteral("btnEncode"));
-    btnEncode->setGeometry(416, 8, 97, 21);
+    btnEncode->setGeometry(EncodeGeometry);
     btnEncode->setGlyph(readPicture(QStringLiteral(":/glyphs/encode.xpm"), "xpm"));
     btnEncode->setAutoDefault(true);
     btnEncode->setDefault(true);
 
     pnlMsg = new TCaptionPanel(this);
     pnlMsg->setObjectName(QStringLiteral("pnlMsg"));
-    pnlMsg->setGeometry(8, 60, 513, 109);
+    pnlMsg->setGeometry(PanelGeometry);
     createResultArea();
 
     cbAddressInLink =
         new QCheckBox(QStringLiteral("Email-Adresse als Text für den Link benutzen"), this);
     cbAddressInLink->setObjectName(QStringLiteral("cbAddressInLink"));
-    cbAddressInLink->setGeometry(96, 36, 313, 17);
+    cbAddressInLink->setGeometry(OptionGeometry);
     cbAddressInLink->setChecked(true);
 
     createCredit();
@@ -137,18 +149,20 @@ void TformMain::createResultArea()
 {
     lblResult = new QLabel(QStringLiteral("Ergebnis"), pnlMsg);
     lblResult->setObjectName(QStringLiteral("lblResult"));
-    lblResult->move(8, 8);
+    lblResult->move(ResultLabelPos);
     lblResult->adjustSize();
 
     memoResult = new QPlainTextEdit(pnlMsg);
     memoResult->setObjectName(QStringLiteral("memoResult"));
-    memoResult->setGeometry(88, 8, 313, 93);
+    memoResult->setGeometry(ResultGeometry);
     memoResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoResult->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // The result has no spaces; word wrapping would search for breaks in super-linear time.
     memoResult->setWordWrapMode(QTextOption::WrapAnywhere);
     memoResult->setTabChangesFocus(true);
+    // The marked placeholder must stay visible while the focus is on Copy, also in themes
+    // that grey out the selection of an inactive widget.
     QPalette palette = memoResult->palette();
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
@@ -157,7 +171,7 @@ void TformMain::createResultArea()
 
     btnCopy = new TGlyphButton(QStringLiteral("&Kopieren"), pnlMsg);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
-    btnCopy->setGeometry(408, 8, 97, 21);
+    btnCopy->setGeometry(CopyGeometry);
     btnCopy->setGlyph(readPicture(QStringLiteral(":/glyphs/copy.xpm"), "xpm"));
     btnCopy->setAutoDefault(true);
 }
@@ -226,26 +240,29 @@ void TformMain::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+// The check of the empty address would greet the user with "please enter an address"; the
+// window opens with the gentler incomplete-or-invalid message instead, which the first
+// keystroke replaces. The layout rule needs no call here: Qt delivers the pending resize
+// event, and so FormResize, before the first show event.
 void TformMain::FormShow()
 {
     setResultText(QString());
     RefreshState();
-    FormResize();
     pnlMsg->setCaption(fromUtf8(quendrel::SAddressIncomplete));
 }
 
+// Only sizes stop at zero; the buttons slide on past the left edge out of view.
 void TformMain::FormResize()
 {
-    const int w = width();
-    const int h = height();
-    btnEncode->move(atLeastZero(w - 112), btnEncode->y());
-    btnCopy->move(atLeastZero(w - 120), btnCopy->y());
-    edEmail->resize(atLeastZero(w - 215), edEmail->height());
-    pnlMsg->resize(atLeastZero(w - 15), pnlMsg->height());
-    memoResult->resize(atLeastZero(w - 215), memoResult->height());
-    pnlMsg->resize(pnlMsg->width(), atLeastZero(h - 80));
-    memoResult->resize(memoResult->width(), atLeastZero(h - 96));
-    lblCopyright->setGeometry(0, h - CreditHeight, w, CreditHeight);
+    const QSize growth = size() - ClientSize;
+    btnEncode->move(EncodeGeometry.x() + growth.width(), btnEncode->y());
+    btnCopy->move(CopyGeometry.x() + growth.width(), btnCopy->y());
+    edEmail->resize(atLeastZero(EmailGeometry.width() + growth.width()), edEmail->height());
+    pnlMsg->resize(atLeastZero(PanelGeometry.width() + growth.width()),
+                   atLeastZero(PanelGeometry.height() + growth.height()));
+    memoResult->resize(atLeastZero(ResultGeometry.width() + growth.width()),
+                       atLeastZero(ResultGeometry.height() + growth.height()));
+    lblCopyright->setGeometry(0, height() - CreditHeight, width(), CreditHeight);
 }
 
 void TformMain::edEmailChange()
@@ -295,6 +312,7 @@ void TformMain::RefreshState()
     btnEncode->setEnabled(valid);
 }
 
+// The window's form of the check: the verdict of the core's rule, its message on the panel.
 bool TformMain::CheckAddress()
 {
     const auto verdict = quendrel::CheckAddress(addressBytes(), !memoResult->isHidden());
@@ -318,7 +336,9 @@ void TformMain::showAnchor()
 
 // Replaces the text in place, so the one long line is laid out once and its shaped glyphs
 // are kept for painting; the widget's own setPlainText lays it out three times. As there,
-// the caret ends at the start and the view on the first line.
+// the caret ends at the start and the view on the first line, and the undo history is
+// cleared: undo in the box must not bring back a result built for an earlier address, nor
+// keep a copy of every result built while typing.
 void TformMain::setResultText(const QString &text)
 {
     QTextDocument *document = memoResult->document();
@@ -345,18 +365,10 @@ void TformMain::SelectPlaceholder()
     memoResult->setTextCursor(cursor);
 }
 
-// The address as ISO-8859-1, one byte per character. A character beyond Latin-1, also one
-// written as a surrogate pair, becomes '?', which no valid address holds.
+// The address as ISO-8859-1, one byte per character; Qt writes '?' for each UTF-16 unit beyond
+// Latin-1, which no valid address holds, so only what the user sees is ever encoded.
 std::string TformMain::addressBytes() const
 {
-    const QString text = edEmail->text();
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        bytes.push_back(c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?');
-    }
-    return bytes;
+    const QByteArray latin1 = edEmail->text().toLatin1();
+    return {latin1.constData(), static_cast<std::size_t>(latin1.size())};
 }

@@ -1,3 +1,4 @@
+#include "address_chars.h"
 #include "address_check.h"
 
 #include <gtest/gtest.h>
@@ -112,15 +113,6 @@ const CheckCase checkCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(AddressCheck, CheckAddressCases, testing::ValuesIn(checkCases),
                          [](const auto &info) { return std::string(info.param.name); });
-
-// Written out by hand rather than derived, so that a slip in the check's ranges shows.
-constexpr std::string_view AddressChars =
-    " -.0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
-
-bool isAddressChar(char c)
-{
-    return AddressChars.find(c) != std::string_view::npos;
-}
 
 class EveryByteValue : public testing::TestWithParam<int>
 {

@@ -1,6 +1,7 @@
 // Checks the anchors with a real HTML5 parser: what a browser's tokenizer decodes from them
 // must be the address again.
 
+#include "address_chars.h"
 #include "address_check.h"
 #include "anchor_builder.h"
 #include "resource_strings.h"
@@ -121,9 +122,6 @@ INSTANTIATE_TEST_SUITE_P(HtmlParser, RealLookingAddresses,
                                     (std::get<1>(info.param) ? "_as_text" : "_placeholder");
                          });
 
-constexpr std::string_view AddressChars =
-    " -.0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
-
 class AdmittedCharacters : public testing::TestWithParam<char>
 {
 };
@@ -189,7 +187,7 @@ std::vector<int> codesOutsideAddressChars()
 {
     std::vector<int> codes;
     for (int code = 0; code < 256; ++code)
-        if (AddressChars.find(static_cast<char>(code)) == std::string_view::npos)
+        if (!isAddressChar(static_cast<char>(code)))
             codes.push_back(code);
     return codes;
 }

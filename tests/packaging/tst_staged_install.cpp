@@ -1,4 +1,5 @@
 #include "installedtree.h"
+#include "quendrel_config.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -11,42 +11,10 @@ export LC_ALL=C
 program=$1
 outdir=$2
 mkdir -p "$outdir"
-for tool in Xvfb openbox xdotool xclip import; do
-    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
-done
-
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-# Runs "$@" until it succeeds, for at most 20 seconds.
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "e2e: timed out waiting for: $*" >&2; return 1; }
-        sleep 0.05
-    done
-}
-
-# Decimal character references of every character, written out here independently.
-references() {
-    local text=$1 out='' i
-    for ((i = 0; i < ${#text}; i++)); do
-        printf -v out '%s&#%d;' "$out" "'${text:i:1}"
-    done
-    printf '%s' "$out"
-}
-
-anchor() {
-    local encoded
-    encoded=$(references "$1")
-    printf '<A HREF="%s%s">%s</A>' "$(references mailto:)" "$encoded" "${2:-$encoded}"
-}
+. "$(dirname "$0")/../support/session.sh"
+. "$(dirname "$0")/../support/expected_anchor.sh"
+session_need xclip import
+workdir=$SESSION_DIR
 
 # Byte for byte: a command substitution would drop a trailing line break.
 clipboard_is() {
@@ -67,20 +35,12 @@ expect_clipboard() {
     echo "e2e: $what: clipboard holds the expected anchor"
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" \
-    >"$workdir/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for test -s "$workdir/display"
-export DISPLAY=":$(head -n1 "$workdir/display")"
-
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-pids+=($!)
-window_manager_ready() { xdotool get_num_desktops >/dev/null 2>&1; }
-wait_for window_manager_ready
+session_x
+session_wm
 
 QT_QPA_PLATFORM=xcb "$program" >"$workdir/quendrel.log" 2>&1 &
 app=$!
-pids+=("$app")
+session_track "$app"
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
 xdotool windowactivate --sync "$window"
 

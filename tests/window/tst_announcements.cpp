@@ -1,4 +1,4 @@
-#include "tformmain.h"
+#include "formfixture.h"
 
 #include "resource_strings.h"
 #include "resource_text.h"
@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -33,7 +31,7 @@ void recordAnnouncement(QAccessibleEvent *event)
 
 /// The message line reaches a screen reader: runs with a real accessibility bus, on which
 /// Qt's accessibility is switched on as it is for a running screen reader.
-class TestAnnouncements : public QObject
+class TestAnnouncements : public QObject, private FormFixture
 {
     Q_OBJECT
 
@@ -49,10 +47,6 @@ private slots:
 
 private:
     QStringList panelAnnouncements() const;
-
-    std::unique_ptr<TformMain> form;
-    QLineEdit *edEmail = nullptr;
-    QWidget *pnlMsg = nullptr;
 };
 
 void TestAnnouncements::initTestCase()
@@ -64,17 +58,12 @@ void TestAnnouncements::initTestCase()
 void TestAnnouncements::init()
 {
     announcements.clear();
-    form = std::make_unique<TformMain>();
-    edEmail = form->findChild<QLineEdit *>("edEmail");
-    pnlMsg = form->findChild<QWidget *>("pnlMsg");
-    QVERIFY(edEmail && pnlMsg);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    createForm();
 }
 
 void TestAnnouncements::cleanup()
 {
-    form.reset();
+    destroyForm();
 }
 
 QStringList TestAnnouncements::panelAnnouncements() const

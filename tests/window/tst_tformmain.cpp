@@ -1,4 +1,5 @@
-#include "tformmain.h"
+#include "formfixture.h"
+#include "quendrel_config.h"
 
 #include "resource_strings.h"
 #include "resource_text.h"
@@ -21,38 +22,67 @@
 #include <QTest>
 #include <QUrl>
 
-#include <memory>
-
 namespace {
 
-// Written out independently of the encoding core.
-QString references(const QString &address)
+// The window as it is drawn at its stored client size, and how each control follows a change
+// of that size across and down.
+constexpr QSize StoredClientSize(528, 189);
+constexpr int CreditHeight = 15;
+
+enum class Follow { Fixed, Moves, Stretches };
+
+struct StoredControl {
+    const char *name = nullptr;
+    const char *parent = nullptr;
+    QRect geometry;
+    Follow across = Follow::Fixed;
+    Follow down = Follow::Fixed;
+    bool sizedByText = false; // a label fits its text in whichever font the system has
+};
+
+const StoredControl StoredLayout[] = {
+    {"lblEmail", nullptr, QRect(16, 12, 66, 13), Follow::Fixed, Follow::Fixed, true},
+    {"edEmail", nullptr, QRect(96, 8, 313, 21), Follow::Stretches, Follow::Fixed},
+    {"btnEncode", nullptr, QRect(416, 8, 97, 21), Follow::Moves, Follow::Fixed},
+    {"cbAddressInLink", nullptr, QRect(96, 36, 313, 17), Follow::Fixed, Follow::Fixed},
+    {"pnlMsg", nullptr, QRect(8, 60, 513, 109), Follow::Stretches, Follow::Stretches},
+    {"lblResult", "pnlMsg", QRect(8, 8, 41, 13), Follow::Fixed, Follow::Fixed, true},
+    {"memoResult", "pnlMsg", QRect(88, 8, 313, 93), Follow::Stretches, Follow::Stretches},
+    {"btnCopy", "pnlMsg", QRect(408, 8, 97, 21), Follow::Moves, Follow::Fixed},
+};
+
+// The stored geometry as the control has it now, a label at its text's own size.
+QRect storedGeometryOf(const StoredControl &control, const QWidget *widget)
 {
-    QString out;
-    for (QChar c : address)
-        out += QStringLiteral("&#%1;").arg(c.unicode());
-    return out;
+    return control.sizedByText ? QRect(control.geometry.topLeft(), widget->size())
+                               : control.geometry;
 }
 
-QString anchorFor(const QString &address, bool addressAsText)
+QRect storedWindowGeometry(const StoredControl &control)
 {
-    const QString encoded = references(address);
-    return QStringLiteral("<A HREF=\"&#109;&#97;&#105;&#108;&#116;&#111;&#58;") + encoded +
-           QStringLiteral("\">") + (addressAsText ? encoded : QStringLiteral("LINK-TEXT")) +
-           QStringLiteral("</A>");
-}
-
-// Like QTest::keyClicks, also for characters beyond ASCII.
-void typeInto(QWidget *widget, const QString &keys)
-{
-    for (QChar c : keys) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
+    QRect geometry = control.geometry;
+    for (const StoredControl &other : StoredLayout) {
+        if (control.parent && QLatin1String(other.name) == QLatin1String(control.parent))
+            geometry.translate(other.geometry.topLeft());
     }
+    return geometry;
 }
+
+// Counts the show events a widget receives while the counter lives.
+class ShowEventCounter : public QObject
+{
+public:
+    explicit ShowEventCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QString accessibleName(QWidget *widget)
 {
@@ -74,7 +104,7 @@ public slots:
 
 } // namespace
 
-class TestFormMain : public QObject
+class TestFormMain : public QObject, private FormFixture
 {
     Q_OBJECT
 
@@ -99,33 +129,24 @@ private slots:
     void enterAndAccessKeys_data();
     void enterAndAccessKeys();
     void enterInResultBoxAddsLineBreak();
+    void undoInResultBoxKeepsToUserEdits();
     void buttonsPressedByEnterAndSpace_data();
     void buttonsPressedByEnterAndSpace();
     void copyTakesWholeEditedText();
     void copyEnabledExactlyWhenResultNotEmpty();
     void tabOrder();
-    void layoutRule_data();
-    void layoutRule();
-    void maximisedFollowsLayoutRule();
+    void storedLayout();
+    void resizeKeepsMargins_data();
+    void resizeKeepsMargins();
+    void maximiseAndRestore();
+    void showingAgainKeepsResult_data();
     void showingAgainKeepsResult();
     void accessibleNames();
     void creditLineLink();
 
 private:
-    void typeAddress(const QString &keys) { typeInto(edEmail, keys); }
     void encodeAddress(const QString &address, bool addressAsText);
-    bool resultShown() const { return memoResult->isVisible(); }
-
-    std::unique_ptr<TformMain> form;
-    QLabel *lblEmail = nullptr;
-    QLineEdit *edEmail = nullptr;
-    QPushButton *btnEncode = nullptr;
-    QWidget *pnlMsg = nullptr;
-    QLabel *lblResult = nullptr;
-    QPlainTextEdit *memoResult = nullptr;
-    QPushButton *btnCopy = nullptr;
-    QCheckBox *cbAddressInLink = nullptr;
-    QLabel *lblCopyright = nullptr;
+    void verifyMarginsKept() const;
 };
 
 // Like many desktop themes, dim the selection of widgets without focus.
@@ -139,21 +160,7 @@ void TestFormMain::initTestCase()
 
 void TestFormMain::init()
 {
-    form = std::make_unique<TformMain>();
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    lblEmail = form->findChild<QLabel *>("lblEmail");
-    edEmail = form->findChild<QLineEdit *>("edEmail");
-    btnEncode = form->findChild<QPushButton *>("btnEncode");
-    pnlMsg = form->findChild<QWidget *>("pnlMsg");
-    lblResult = form->findChild<QLabel *>("lblResult");
-    memoResult = form->findChild<QPlainTextEdit *>("memoResult");
-    btnCopy = form->findChild<QPushButton *>("btnCopy");
-    cbAddressInLink = form->findChild<QCheckBox *>("cbAddressInLink");
-    lblCopyright = form->findChild<QLabel *>("lblCopyright");
-    QVERIFY(lblEmail && edEmail && btnEncode && pnlMsg && lblResult && memoResult && btnCopy &&
-            cbAddressInLink && lblCopyright);
+    createForm();
     QCOMPARE(lblResult->parentWidget(), pnlMsg);
     QCOMPARE(memoResult->parentWidget(), pnlMsg);
     QCOMPARE(btnCopy->parentWidget(), pnlMsg);
@@ -161,7 +168,7 @@ void TestFormMain::init()
 
 void TestFormMain::cleanup()
 {
-    form.reset();
+    destroyForm();
 }
 
 void TestFormMain::encodeAddress(const QString &address, bool addressAsText)
@@ -184,7 +191,7 @@ void TestFormMain::firstShowState()
     QVERIFY(!memoResult->isVisible());
     QVERIFY(!btnCopy->isVisible());
     QVERIFY(!btnEncode->isEnabled());
-    QCOMPARE(pnlMsg->property("caption").toString(), resourceText(quendrel::SAddressIncomplete));
+    QCOMPARE(shownMessage(), resourceText(quendrel::SAddressIncomplete));
     QCOMPARE(memoResult->toPlainText(), QString());
     QTRY_COMPARE(QApplication::focusWidget(), edEmail);
 
@@ -251,7 +258,7 @@ void TestFormMain::checkWhileEntering()
     QFETCH(bool, encodeEnabled);
 
     typeAddress(keys);
-    QCOMPARE(pnlMsg->property("caption").toString(), message);
+    QCOMPARE(shownMessage(), message);
     QCOMPARE(btnEncode->isEnabled(), encodeEnabled);
     QVERIFY(!resultShown());
 }
@@ -277,7 +284,7 @@ void TestFormMain::charactersBeyondTheAllowedSet()
 
     edEmail->setText(address);
     QCOMPARE(edEmail->text(), address);
-    QCOMPARE(pnlMsg->property("caption").toString(), resourceText(quendrel::SAddressBadChars));
+    QCOMPARE(shownMessage(), resourceText(quendrel::SAddressBadChars));
     QVERIFY(!btnEncode->isEnabled());
 }
 
@@ -294,12 +301,12 @@ void TestFormMain::encode()
     const QString address = QStringLiteral("a b@c.de ");
 
     encodeAddress(address, addressAsText);
-    const QString expected = anchorFor(address, addressAsText);
+    const QString expected = expectedAnchor(address, addressAsText);
     QCOMPARE(memoResult->toPlainText(), expected);
     QVERIFY(lblResult->isVisible());
     QVERIFY(btnCopy->isVisible());
     QVERIFY(memoResult->isEnabled());
-    QCOMPARE(pnlMsg->property("caption").toString(), QString());
+    QCOMPARE(shownMessage(), QString());
     QVERIFY(btnCopy->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), btnCopy);
 
@@ -329,16 +336,17 @@ void TestFormMain::transitionsAfterEncode_data()
 
     const QString address = QStringLiteral("a@b.cd");
     QTest::newRow("keystroke keeping it valid rebuilds at once")
-        << "e" << QString() << true << anchorFor(QStringLiteral("a@b.cde"), true);
+        << "e" << QString() << true << expectedAnchor(QStringLiteral("a@b.cde"), true);
     QTest::newRow("trailing space keeps it valid")
-        << " " << QString() << true << anchorFor(QStringLiteral("a@b.cd "), true);
+        << " " << QString() << true << expectedAnchor(QStringLiteral("a@b.cd "), true);
     QTest::newRow("keystroke making it invalid hides, text stays")
-        << "+" << resourceText(quendrel::SAddressBadChars) << false << anchorFor(address, true);
+        << "+" << resourceText(quendrel::SAddressBadChars) << false
+        << expectedAnchor(address, true);
     QTest::newRow("deleting the address")
         << "\b\b\b\b\b\b" << resourceText(quendrel::SAddressMissing) << false
-        << anchorFor(QStringLiteral("a@b.c"), true);
+        << expectedAnchor(QStringLiteral("a@b.c"), true);
     QTest::newRow("valid again stays hidden until Encode")
-        << "+\b" << resourceText(quendrel::SAddressValid) << false << anchorFor(address, true);
+        << "+\b" << resourceText(quendrel::SAddressValid) << false << expectedAnchor(address, true);
 }
 
 void TestFormMain::transitionsAfterEncode()
@@ -351,7 +359,7 @@ void TestFormMain::transitionsAfterEncode()
     encodeAddress(QStringLiteral("a@b.cd"), true);
     edEmail->setFocus();
     typeAddress(keys);
-    QCOMPARE(pnlMsg->property("caption").toString(), message);
+    QCOMPARE(shownMessage(), message);
     QCOMPARE(resultShown(), shown);
     QCOMPARE(lblResult->isVisible(), shown);
     QCOMPARE(btnCopy->isVisible(), shown);
@@ -383,7 +391,7 @@ void TestFormMain::optionClick_data()
 
     const QString address = QStringLiteral("x@y.zz");
     QTest::newRow("result showing: rebuilt with placeholder selected")
-        << true << QString() << anchorFor(address, false) << "LINK-TEXT";
+        << true << QString() << expectedAnchor(address, false) << "LINK-TEXT";
     QTest::newRow("result hidden: only the same message")
         << false << resourceText(quendrel::SAddressValid) << QString() << QString();
 }
@@ -400,14 +408,14 @@ void TestFormMain::optionClick()
         QTest::mouseClick(btnEncode, Qt::LeftButton);
     QTest::mouseClick(cbAddressInLink, Qt::LeftButton);
     QVERIFY(!cbAddressInLink->isChecked());
-    QCOMPARE(pnlMsg->property("caption").toString(), message);
+    QCOMPARE(shownMessage(), message);
     QCOMPARE(resultShown(), encodeFirst);
     QCOMPARE(memoResult->toPlainText(), result);
     QCOMPARE(memoResult->textCursor().selectedText(), selected);
 
     QTest::mouseClick(cbAddressInLink, Qt::LeftButton);
     QCOMPARE(memoResult->toPlainText(),
-             encodeFirst ? anchorFor(QStringLiteral("x@y.zz"), true) : QString());
+             encodeFirst ? expectedAnchor(QStringLiteral("x@y.zz"), true) : QString());
 }
 
 void TestFormMain::enterAndAccessKeys_data()
@@ -424,6 +432,10 @@ void TestFormMain::enterAndAccessKeys_data()
         << valid << "edEmail" << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
     QTest::newRow("keypad Enter in address field")
         << valid << "edEmail" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Return in address field")
+        << valid << "edEmail" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Return on check box")
+        << valid << "cbAddressInLink" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
     QTest::newRow("Return in address field, Encode disabled")
         << invalid << "edEmail" << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
     QTest::newRow("Return on check box")
@@ -446,8 +458,8 @@ void TestFormMain::enterAndAccessKeys()
     QFETCH(bool, encodes);
 
     typeAddress(address);
-    const QString message = pnlMsg->property("caption").toString();
-    auto *target = form->findChild<QWidget *>(focus);
+    const QString message = shownMessage();
+    auto *target = control(focus);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QSignalSpy clicked(btnEncode, &QPushButton::clicked);
@@ -456,13 +468,13 @@ void TestFormMain::enterAndAccessKeys()
     if (encodes) {
         QTRY_COMPARE(clicked.count(), 1);
         QVERIFY(resultShown());
-        QCOMPARE(memoResult->toPlainText(), anchorFor(address, true));
+        QCOMPARE(memoResult->toPlainText(), expectedAnchor(address, true));
     } else {
         // An access key would press the button at once and release it later.
         QVERIFY(!btnEncode->isDown());
         QCOMPARE(clicked.count(), 0);
         QVERIFY(!resultShown());
-        QCOMPARE(pnlMsg->property("caption").toString(), message);
+        QCOMPARE(shownMessage(), message);
     }
     QVERIFY(form->isVisible());
 }
@@ -474,7 +486,7 @@ void TestFormMain::enterInResultBoxAddsLineBreak()
     memoResult->moveCursor(QTextCursor::End);
     QSignalSpy clicked(btnEncode, &QPushButton::clicked);
     QTest::keyClick(memoResult, Qt::Key_Return);
-    QCOMPARE(memoResult->toPlainText(), anchorFor(QStringLiteral("a@b.cd"), true) + "\n");
+    QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), true) + "\n");
     QCOMPARE(clicked.count(), 0);
     QVERIFY(btnCopy->isEnabled());
 }
@@ -505,7 +517,7 @@ void TestFormMain::buttonsPressedByEnterAndSpace()
     QTest::keyClicks(memoResult, QStringLiteral(" edited"));
     const QString edited = memoResult->toPlainText();
     QGuiApplication::clipboard()->clear();
-    auto *target = form->findChild<QPushButton *>(button);
+    auto *target = qobject_cast<QPushButton *>(control(button));
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
 
@@ -514,9 +526,29 @@ void TestFormMain::buttonsPressedByEnterAndSpace()
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), edited);
         QCOMPARE(memoResult->toPlainText(), edited);
     } else {
-        QCOMPARE(memoResult->toPlainText(), anchorFor(QStringLiteral("a@b.cd"), true));
+        QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), true));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     }
+}
+
+// Undo takes back what the user typed into the box, never a rebuild: the result for an earlier
+// address must not come back.
+void TestFormMain::undoInResultBoxKeepsToUserEdits()
+{
+    encodeAddress(QStringLiteral("a@b.cd"), true);
+    QTest::keyClick(edEmail, Qt::Key_E);
+    const QString rebuilt = expectedAnchor(QStringLiteral("a@b.cde"), true);
+    QCOMPARE(memoResult->toPlainText(), rebuilt);
+
+    memoResult->setFocus();
+    memoResult->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memoResult, QStringLiteral("x"));
+    QCOMPARE(memoResult->toPlainText(), rebuilt + "x");
+    QTest::keyClick(memoResult, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memoResult->toPlainText(), rebuilt);
+    QTest::keyClick(memoResult, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memoResult->toPlainText(), rebuilt);
+    QVERIFY(!memoResult->document()->isUndoAvailable());
 }
 
 void TestFormMain::copyTakesWholeEditedText()
@@ -524,7 +556,7 @@ void TestFormMain::copyTakesWholeEditedText()
     encodeAddress(QStringLiteral("k@l.mn"), false);
     QTest::keyClicks(memoResult, QStringLiteral("Schreib mir"));
     QCOMPARE(memoResult->toPlainText(),
-             anchorFor(QStringLiteral("k@l.mn"), false).replace("LINK-TEXT", "Schreib mir"));
+             expectedAnchor(QStringLiteral("k@l.mn"), false).replace("LINK-TEXT", "Schreib mir"));
     QGuiApplication::clipboard()->clear();
 
     QTest::mouseClick(btnCopy, Qt::LeftButton);
@@ -552,7 +584,7 @@ void TestFormMain::copyEnabledExactlyWhenResultNotEmpty()
 
     edEmail->setFocus();
     typeAddress(QStringLiteral("e"));
-    QCOMPARE(memoResult->toPlainText(), anchorFor(QStringLiteral("a@b.cde"), true));
+    QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cde"), true));
     QVERIFY(btnCopy->isEnabled());
 }
 
@@ -569,75 +601,142 @@ void TestFormMain::tabOrder()
     QVERIFY(!memoResult->toPlainText().contains('\t'));
 }
 
-void TestFormMain::layoutRule_data()
+// Also run with QT_SCALE_FACTOR=2: the window then draws with twice the device pixels, and
+// the layout stays the same in logical pixels.
+void TestFormMain::storedLayout()
 {
-    QTest::addColumn<QSize>("client");
-    QTest::addColumn<int>("encodeLeft");
-    QTest::addColumn<int>("copyLeft");
-    QTest::addColumn<int>("editWidth");
-    QTest::addColumn<int>("panelWidth");
-    QTest::addColumn<int>("memoWidth");
-    QTest::addColumn<int>("panelHeight");
-    QTest::addColumn<int>("memoHeight");
-
-    QTest::newRow("stored size") << QSize(528, 189) << 416 << 408 << 313 << 513 << 313 << 109 << 93;
-    QTest::newRow("wider by 100") << QSize(628, 189) << 516 << 508 << 413 << 613 << 413 << 109
-                                  << 93;
-    QTest::newRow("taller by 50") << QSize(528, 239) << 416 << 408 << 313 << 513 << 313 << 159
-                                  << 143;
-    QTest::newRow("narrower and lower")
-        << QSize(400, 150) << 288 << 280 << 185 << 385 << 185 << 70 << 54;
-    QTest::newRow("too small: limited to zero")
-        << QSize(100, 50) << 0 << 0 << 0 << 85 << 0 << 0 << 0;
+    bool scaled = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&scaled);
+    QCOMPARE(form->devicePixelRatioF(), scaled ? factor : 1.0);
+    QCOMPARE(form->size(), StoredClientSize);
+    for (const StoredControl &stored : StoredLayout) {
+        QWidget *widget = control(QLatin1String(stored.name));
+        QCOMPARE(widget->geometry(), storedGeometryOf(stored, widget));
+    }
+    QCOMPARE(lblCopyright->geometry(), QRect(0, StoredClientSize.height() - CreditHeight,
+                                             StoredClientSize.width(), CreditHeight));
 }
 
-void TestFormMain::layoutRule()
+void TestFormMain::resizeKeepsMargins_data()
+{
+    QTest::addColumn<QSize>("client");
+
+    QTest::newRow("wider by 100") << QSize(628, 189);
+    QTest::newRow("taller by 50") << QSize(528, 239);
+    QTest::newRow("narrower and lower") << QSize(400, 150);
+    QTest::newRow("8K screen") << QSize(7680, 4320);
+    QTest::newRow("very wide and flat") << QSize(16000, 20);
+    QTest::newRow("narrower than the controls") << QSize(100, 50);
+    QTest::newRow("one pixel") << QSize(1, 1);
+    QTest::newRow("zero") << QSize(0, 0);
+}
+
+// Every size the desktop forces on the window, with a result showing; at the stored size again,
+// the kept margins are the stored layout.
+void TestFormMain::resizeKeepsMargins()
 {
     QFETCH(QSize, client);
-    QFETCH(int, encodeLeft);
-    QFETCH(int, copyLeft);
-    QFETCH(int, editWidth);
-    QFETCH(int, panelWidth);
-    QFETCH(int, memoWidth);
-    QFETCH(int, panelHeight);
-    QFETCH(int, memoHeight);
 
     encodeAddress(QStringLiteral("a@b.cd"), true);
     form->resize(client);
     QTRY_COMPARE(form->size(), client);
+    verifyMarginsKept();
 
-    QCOMPARE(btnEncode->geometry(), QRect(encodeLeft, 8, 97, 21));
-    QCOMPARE(btnCopy->geometry(), QRect(copyLeft, 8, 97, 21));
-    QCOMPARE(edEmail->geometry(), QRect(96, 8, editWidth, 21));
-    QCOMPARE(pnlMsg->geometry(), QRect(8, 60, panelWidth, panelHeight));
-    QCOMPARE(memoResult->geometry(), QRect(88, 8, memoWidth, memoHeight));
-    QCOMPARE(cbAddressInLink->geometry(), QRect(96, 36, 313, 17));
-    QCOMPARE(lblEmail->pos(), QPoint(16, 12));
-    QCOMPARE(lblResult->pos(), QPoint(8, 8));
-    QCOMPARE(lblCopyright->geometry(), QRect(0, client.height() - 15, client.width(), 15));
+    form->resize(StoredClientSize);
+    QTRY_COMPARE(form->size(), StoredClientSize);
+    verifyMarginsKept();
 }
 
-void TestFormMain::maximisedFollowsLayoutRule()
+void TestFormMain::maximiseAndRestore()
 {
     form->showMaximized();
-    QTRY_VERIFY(form->width() > 528);
-    QCOMPARE(btnEncode->x(), form->width() - 112);
-    QCOMPARE(pnlMsg->size(), QSize(form->width() - 15, form->height() - 80));
-    QCOMPARE(lblCopyright->geometry(), QRect(0, form->height() - 15, form->width(), 15));
+    QTRY_VERIFY(form->isMaximized());
+    QTRY_VERIFY(form->width() > StoredClientSize.width());
+    verifyMarginsKept();
+
+    form->showNormal();
+    QTRY_VERIFY(!form->isMaximized());
+    QTRY_COMPARE(form->size(), StoredClientSize);
+    verifyMarginsKept();
 }
 
-// Restoring from minimised shows the window again; the first-show sequence must not rerun.
+void TestFormMain::showingAgainKeepsResult_data()
+{
+    QTest::addColumn<bool>("minimise");
+
+    QTest::newRow("minimised and restored") << true;
+    QTest::newRow("hidden and shown") << false;
+}
+
+// Qt shows the window again on restoring it; the first-show sequence must not rerun, and the
+// result, its marked placeholder and the layout stay as they were.
 void TestFormMain::showingAgainKeepsResult()
 {
-    encodeAddress(QStringLiteral("a@b.cd"), false);
-    form->showMinimized();
-    form->hide();
+    QFETCH(bool, minimise);
+
+    encodeAddress(QStringLiteral("ab@cd.ef"), false);
+    const QString placeholder = resourceText(quendrel::SLinkText);
+    QCOMPARE(memoResult->textCursor().selectedText(), placeholder);
+    const int selectionStart = memoResult->textCursor().selectionStart();
+    ShowEventCounter shows(form.get());
+
+    if (minimise) {
+        form->showMinimized();
+        QTRY_VERIFY(form->isMinimized());
+    } else {
+        form->hide();
+    }
     form->showNormal();
+    QTRY_VERIFY(!form->isMinimized());
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(shows.count, 1);
+
     QVERIFY(resultShown());
-    QCOMPARE(memoResult->toPlainText(), anchorFor(QStringLiteral("a@b.cd"), false));
-    QCOMPARE(pnlMsg->property("caption").toString(), QString());
+    QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("ab@cd.ef"), false));
+    QCOMPARE(memoResult->textCursor().selectionStart(), selectionStart);
+    QCOMPARE(memoResult->textCursor().selectedText(), placeholder);
+    QCOMPARE(shownMessage(), QString());
     QVERIFY(btnEncode->isEnabled());
+    QVERIFY(btnCopy->isVisible());
+    QVERIFY(btnCopy->isEnabled());
+    verifyMarginsKept();
+}
+
+// What the layout keeps as the client area changes: the buttons their distance from the right
+// edge, also when that puts them past the left edge; the fields and the panel their right and
+// bottom margins, down to a size of zero; the labels and the check box their place and size;
+// the credit line the bottom edge across the whole width.
+void TestFormMain::verifyMarginsKept() const
+{
+    const QSize client = form->size();
+    for (const StoredControl &stored : StoredLayout) {
+        QWidget *widget = control(QLatin1String(stored.name));
+        const QRect now = widget->geometry();
+        const QPoint inWindow = widget->mapTo(form.get(), QPoint());
+        const QRect storedInWindow = storedWindowGeometry(stored);
+        const int rightMargin = StoredClientSize.width() - storedInWindow.right() - 1;
+        const int bottomMargin = StoredClientSize.height() - storedInWindow.bottom() - 1;
+        QCOMPARE(now.y(), stored.geometry.y());
+        switch (stored.across) {
+        case Follow::Fixed:
+            QCOMPARE(now, storedGeometryOf(stored, widget));
+            continue;
+        case Follow::Moves:
+            QCOMPARE(client.width() - inWindow.x() - now.width(), rightMargin);
+            QCOMPARE(now.width(), stored.geometry.width());
+            break;
+        case Follow::Stretches:
+            QCOMPARE(now.x(), stored.geometry.x());
+            QCOMPARE(now.width(), std::max(0, client.width() - rightMargin - inWindow.x()));
+            break;
+        }
+        if (stored.down == Follow::Stretches)
+            QCOMPARE(now.height(), std::max(0, client.height() - bottomMargin - inWindow.y()));
+        else
+            QCOMPARE(now.height(), stored.geometry.height());
+    }
+    QCOMPARE(lblCopyright->geometry(),
+             QRect(0, client.height() - CreditHeight, client.width(), CreditHeight));
 }
 
 void TestFormMain::accessibleNames()

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "tformmain.h"
+
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+/**
+ * A fresh main window, shown and active, with every control found once by its object name.
+ * Test classes derive from it, call createForm() in init() and destroyForm() in cleanup(),
+ * and use the controls under their own names.
+ */
+class FormFixture
+{
+protected:
+    /// Creates and shows the window; fails the running test when a control is missing.
+    void createForm();
+    void destroyForm();
+
+    /// The control with the object name \a name, for tables that name their controls.
+    QWidget *control(const QString &name) const;
+    /// The message line as the window shows it.
+    QString shownMessage() const;
+    bool resultShown() const;
+    /// Types \a keys into the address field, one key event per character.
+    void typeAddress(const QString &keys);
+
+    std::unique_ptr<TformMain> form;
+    QLabel *lblEmail = nullptr;
+    QLineEdit *edEmail = nullptr;
+    QPushButton *btnEncode = nullptr;
+    QWidget *pnlMsg = nullptr;
+    QLabel *lblResult = nullptr;
+    QPlainTextEdit *memoResult = nullptr;
+    QPushButton *btnCopy = nullptr;
+    QCheckBox *cbAddressInLink = nullptr;
+    QLabel *lblCopyright = nullptr;
+};
+
+/// Like QTest::keyClicks, also for characters beyond ASCII.
+void typeInto(QWidget *widget, const QString &keys);
+
+/// The anchor for \a address, written out independently of the encoding core.
+QString expectedAnchor(const QString &address, bool addressAsText);

@@ -1,0 +1,107 @@
+# The pieces of a desktop session for tests that drive the real program, started on demand
+# and stopped again, exactly those and in reverse order, when the test's shell exits, also on
+# failure. Sourced, not run:
+#
+#   . "$(dirname "$0")/../support/session.sh"
+#   session_x            Xvfb on a display of its own; exports DISPLAY once the server answers
+#   session_wm           openbox, once it manages the screen
+#   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
+#   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
+#   session_track PID    one more process of the test's to stop at exit
+#   wait_for CMD...      runs CMD until it succeeds, for at most SESSION_TIMEOUT seconds
+#
+# SESSION_DIR is a scratch folder of the session's, removed at exit; the logs of the pieces
+# are kept there and printed when one of them does not come up.
+
+SESSION_TIMEOUT=${SESSION_TIMEOUT:-20}
+SESSION_DIR=$(mktemp -d)
+session_pids=()
+
+session_stop() {
+    local i pid deadline
+    for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
+        pid=${session_pids[i]}
+        kill "$pid" 2>/dev/null || continue
+        deadline=$((SECONDS + 5))
+        while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$SESSION_DIR"
+}
+trap session_stop EXIT
+
+session_track() { session_pids+=("$1"); }
+
+wait_for() {
+    local deadline=$((SECONDS + SESSION_TIMEOUT))
+    until "$@"; do
+        ((SECONDS < deadline)) || { echo "session: timed out waiting for: $*" >&2; return 1; }
+        sleep 0.05
+    done
+}
+
+session_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null ||
+            { echo "session: $tool is missing (scripts/install-deps)" >&2; exit 1; }
+    done
+}
+
+# Fails with the piece's log when it ended or does not answer.
+session_expect() {
+    local what=$1 log=$2
+    shift 2
+    wait_for "$@" && return 0
+    echo "session: $what did not come up:" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+session_x() {
+    session_need Xvfb xdotool
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$SESSION_DIR/display" \
+        >"$SESSION_DIR/xvfb.log" 2>&1 &
+    session_track $!
+    session_expect Xvfb "$SESSION_DIR/xvfb.log" test -s "$SESSION_DIR/display"
+    export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    # Under load the server may not take clients the moment it names its display.
+    session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" session_x_answers
+}
+
+session_x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+
+session_wm() {
+    session_need openbox
+    openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+    session_track $!
+    session_expect openbox "$SESSION_DIR/openbox.log" session_wm_answers
+}
+
+session_wm_answers() { xdotool get_num_desktops >/dev/null 2>&1; }
+
+session_dbus() {
+    session_need dbus-daemon
+    dbus-daemon --session --nofork --print-address=3 3>"$SESSION_DIR/bus" \
+        >"$SESSION_DIR/dbus.log" 2>&1 &
+    session_track $!
+    session_expect "the session bus" "$SESSION_DIR/dbus.log" test -s "$SESSION_DIR/bus"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$SESSION_DIR/bus")
+}
+
+session_a11y_answers() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+
+session_a11y() {
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] || { echo "session: $launcher is missing (scripts/install-deps)" >&2; exit 1; }
+    session_need dbus-send
+    "$launcher" --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
+    session_track $!
+    session_expect "the accessibility bus" "$SESSION_DIR/at-spi.log" session_a11y_answers
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
