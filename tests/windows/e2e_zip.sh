@@ -14,28 +14,13 @@ outdir=$2
 mkdir -p "$outdir"
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
     { echo "e2e: run through tests/windows/wine-session" >&2; exit 1; }
-for tool in unzip strings wine xdotool xclip import x86_64-w64-mingw32-nm; do
-    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps windows)" >&2; exit 1; }
-done
-
-workdir=$(mktemp -d)
-app=
-cleanup() {
-    [ -z "$app" ] || kill "$app" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../support/session.sh"
+. "$(dirname "$0")/../support/expected_anchor.sh"
+session_need unzip strings wine xclip import x86_64-w64-mingw32-nm
+SESSION_TIMEOUT=30
+workdir=$SESSION_DIR
 
 fail() { echo "e2e: $*" >&2; exit 1; }
-
-wait_for() {
-    local deadline=$((SECONDS + 30))
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "e2e: timed out waiting for: $*" >&2; return 1; }
-        sleep 0.05
-    done
-}
 
 unzip -q "$zip" -d "$workdir/unpacked"
 folders=("$workdir"/unpacked/*)
@@ -55,21 +40,6 @@ version=$(basename "$zip" | sed -nE 's/^Quendrel-(.*)-win64\.zip$/\1/p')
 strings -el "$folder/quendrel.exe" | grep -A1 -x ProductVersion | grep -qxF "$version" ||
     fail "quendrel.exe carries no version resource for $version"
 echo "e2e: the zip holds the program with its version, Qt, both plugins and the runtime, all stripped"
-
-# Decimal character references of every character, written out here independently.
-references() {
-    local text=$1 out='' i
-    for ((i = 0; i < ${#text}; i++)); do
-        printf -v out '%s&#%d;' "$out" "'${text:i:1}"
-    done
-    printf '%s' "$out"
-}
-
-anchor() {
-    local encoded
-    encoded=$(references "$1")
-    printf '<A HREF="%s%s">%s</A>' "$(references mailto:)" "$encoded" "${2:-$encoded}"
-}
 
 # Byte for byte: a command substitution would drop a trailing line break.
 clipboard_is() {
@@ -92,6 +62,7 @@ expect_clipboard() {
 # Nothing but the unpacked folder supplies the program's libraries.
 (cd "$folder" && WINEPATH= exec wine ./quendrel.exe) >"$workdir/quendrel.log" 2>&1 &
 app=$!
+session_track "$app"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
 [ -n "$window" ] || { cat "$workdir/quendrel.log" >&2; fail "no window appeared"; }
 xdotool windowactivate --sync "$window"
@@ -115,6 +86,5 @@ app_ended() { ! kill -0 "$app" 2>/dev/null; }
 wait_for app_ended
 status=0
 wait "$app" || status=$?
-app=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "e2e: closing the window ended the program"

@@ -12,15 +12,11 @@ installer=$1
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
     { echo "nsis: run through tests/windows/wine-session" >&2; exit 1; }
 
-fail() { echo "nsis: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
+session_need wine xdotool
+SESSION_TIMEOUT=60
 
-wait_for() {
-    local deadline=$((SECONDS + 60))
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "nsis: timed out waiting for: $*" >&2; return 1; }
-        sleep 0.1
-    done
-}
+fail() { echo "nsis: $*" >&2; exit 1; }
 
 # Nothing of the build's own library folders may help the installed program start.
 export WINEPATH=
@@ -56,8 +52,9 @@ echo "nsis: installed into Program Files with its Start-menu entry and uninstall
 
 (cd "$folder" && exec wine ./quendrel.exe) >/dev/null 2>&1 &
 app=$!
+session_track "$app"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1) || true
-[ -n "$window" ] || { kill "$app" 2>/dev/null; fail "the installed program shows no window"; }
+[ -n "$window" ] || fail "the installed program shows no window"
 xdotool windowactivate --sync "$window" key alt+F4
 wait "$app" || fail "the installed program ended with an error"
 echo "nsis: the installed program starts and closes"
