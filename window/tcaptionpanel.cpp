@@ -1,10 +1,13 @@
 #include "tcaptionpanel.h"
 
+#include "tnotification.h"
+
 #include <QPainter>
 #include <QStyle>
 
 TCaptionPanel::TCaptionPanel(QWidget *parent)
     : QFrame(parent)
+    , m_notification(new TNotification(this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -16,6 +19,7 @@ void TCaptionPanel::setCaption(const QString &caption)
         return;
     m_caption = caption;
     setAccessibleName(caption);
+    m_notification->announce(caption);
     update();
 }
 

@@ -3,10 +3,13 @@
 #include <QFrame>
 #include <QString>
 
+class TNotification;
+
 /**
  * A panel with a lowered bevel whose caption is one line drawn centred on its face,
  * behind the controls it holds. The caption is also the panel's accessible name, so
- * assistive technology is told whenever it changes.
+ * assistive technology is told whenever it changes, and each new caption is announced
+ * as a notification, which screen readers speak wherever the focus is.
  */
 class TCaptionPanel : public QFrame
 {
@@ -17,7 +20,7 @@ public:
     explicit TCaptionPanel(QWidget *parent = nullptr);
 
     QString caption() const { return m_caption; }
-    /// Shows \a caption on the panel's face and announces it as the new accessible name.
+    /// Shows \a caption on the panel's face, sets it as the accessible name and announces it.
     void setCaption(const QString &caption);
 
 protected:
@@ -25,4 +28,5 @@ protected:
 
 private:
     QString m_caption;
+    TNotification *m_notification = nullptr;
 };

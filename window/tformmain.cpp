@@ -1,7 +1,11 @@
 #include "tformmain.h"
 
+#include "taccessiblefactory.h"
+#include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
 #include "tglyphbutton.h"
+#include "tonelinepaste.h"
+#include "tplaintextmemo.h"
 
 #include "quendrel_config.h"
 
@@ -10,7 +14,9 @@
 #include "resource_strings.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -100,6 +106,7 @@ QIcon applicationIcon()
 TformMain::TformMain(QWidget *parent)
     : QWidget(parent)
 {
+    TAccessibleFactory::install();
     setObjectName(QStringLiteral("formMain"));
     setWindowTitle(QStringLiteral("Quendrel"));
     setWindowIcon(applicationIcon());
@@ -119,9 +126,12 @@ void TformMain::createControls()
     lblEmail->move(EmailLabelPos);
     lblEmail->adjustSize();
 
+    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does; the
+    // limit stays.
     edEmail = new QLineEdit(this);
     edEmail->setObjectName(QStringLiteral("edEmail"));
     edEmail->setGeometry(EmailGeometry);
+    new TOneLinePaste(edEmail);
     lblEmail->setBuddy(edEmail);
 
     btnEncode = new TGlyphButton(QStringLiteral("Ko&dieren"), this);
@@ -143,6 +153,10 @@ void TformMain::createControls()
     cbAddressInLink->setChecked(true);
 
     createCredit();
+
+    auto *altKeys = new TAltKeyFilter(this);
+    edEmail->installEventFilter(altKeys);
+    memoResult->installEventFilter(altKeys);
 }
 
 void TformMain::createResultArea()
@@ -152,13 +166,14 @@ void TformMain::createResultArea()
     lblResult->move(ResultLabelPos);
     lblResult->adjustSize();
 
-    memoResult = new QPlainTextEdit(pnlMsg);
+    memoResult = new TPlainTextMemo(pnlMsg);
     memoResult->setObjectName(QStringLiteral("memoResult"));
     memoResult->setGeometry(ResultGeometry);
     memoResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoResult->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // The result has no spaces; word wrapping would search for breaks in super-linear time.
+    // The anchor has almost no break opportunities, and wrapping at word boundaries takes
+    // quadratic time on such a line.
     memoResult->setWordWrapMode(QTextOption::WrapAnywhere);
     memoResult->setTabChangesFocus(true);
     // The marked placeholder must stay visible while the focus is on Copy, also in themes
@@ -288,10 +303,15 @@ void TformMain::memoResultChange()
     btnCopy->setEnabled(!memoResult->document()->isEmpty());
 }
 
+// Plain text only: the box's own copy adds rich flavours, and its markdown wraps the anchor.
 void TformMain::btnCopyClick()
 {
     memoResult->selectAll();
-    memoResult->copy();
+    const QString text = memoResult->selectedPlainText();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
 }
 
 void TformMain::ShowResultArea(bool show)

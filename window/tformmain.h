@@ -7,9 +7,9 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class TCaptionPanel;
 class TGlyphButton;
+class TPlainTextMemo;
 
 /**
  * The main window formMain: the address field, the link-text option and Encode above
@@ -60,7 +60,7 @@ private:
     TGlyphButton *btnEncode = nullptr;
     TCaptionPanel *pnlMsg = nullptr;
     QLabel *lblResult = nullptr;
-    QPlainTextEdit *memoResult = nullptr;
+    TPlainTextMemo *memoResult = nullptr;
     TGlyphButton *btnCopy = nullptr;
     QCheckBox *cbAddressInLink = nullptr;
     QLabel *lblCopyright = nullptr;

@@ -7,6 +7,9 @@
 #   session_wm           openbox, once it manages the screen
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
+#   session_weston       weston on the X server; exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR
+#   session_orca [OPT..] the Orca screen reader with settings of its own, once it speaks; exports
+#                        ORCA_DEBUG, its debug file, written line by line, and ORCA_PID
 #   session_track PID    one more process of the test's to stop at exit
 #   wait_for CMD...      runs CMD until it succeeds, for at most SESSION_TIMEOUT seconds
 #
@@ -104,4 +107,42 @@ session_a11y() {
     session_track $!
     session_expect "the accessibility bus" "$SESSION_DIR/at-spi.log" session_a11y_answers
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# weston with its X11 backend on the test's X server (session_x first): real key events from
+# xdotool reach the Wayland client that has weston's keyboard focus. The kiosk shell gives
+# that focus to the newest window. WESTON_WINDOW is weston's output window on the X server.
+session_weston() {
+    session_need weston
+    [ -n "${DISPLAY:-}" ] || { echo "session: weston needs session_x first" >&2; exit 1; }
+    export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    local log="$SESSION_DIR/weston.log"
+    weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --socket=wayland-test \
+        --width=800 --height=600 --idle-time=0 --log="$log" >"$SESSION_DIR/weston.out" 2>&1 &
+    session_track $!
+    session_expect weston "$log" grep -qs 'window id [0-9]' "$log"
+    session_expect "weston's socket" "$log" test -S "$XDG_RUNTIME_DIR/wayland-test"
+    export WAYLAND_DISPLAY=wayland-test
+    WESTON_WINDOW=$(sed -n 's/.*x11 output.*window id \([0-9]*\).*/\1/p' "$log" | head -n1)
+    xdotool windowfocus --sync "$WESTON_WINDOW"
+}
+
+session_orca_speaks() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_DEBUG" 2>/dev/null; }
+
+# Orca talks to no speech server: every utterance is still in its debug file as SPEECH OUTPUT,
+# and nothing is left running that would speak on the machine's sound card.
+session_orca() {
+    session_need orca
+    # Orca's own interpreter, which has its modules, whatever python3 comes first on PATH.
+    local python
+    python=$(sed -n '1s/^#! *//p' "$(command -v orca)")
+    export ORCA_DEBUG="$SESSION_DIR/orca.debug"
+    SPEECHD_ADDRESS="unix_socket:$SESSION_DIR/speech-dispatcher.sock" SPEECHD_CMD=/bin/false \
+        $python "$(dirname "${BASH_SOURCE[0]}")/orca_line_buffered.py" \
+        -u "$SESSION_DIR/orca-settings" --debug-file="$ORCA_DEBUG" "$@" \
+        >"$SESSION_DIR/orca.log" 2>&1 &
+    export ORCA_PID=$!
+    session_track "$ORCA_PID"
+    session_expect Orca "$SESSION_DIR/orca.log" session_orca_speaks
 }

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# End to end with the screen reader: Orca runs as a blind user's session runs it, the real
+# program is driven with real key events, and after each step what Orca said (its debug file's
+# SPEECH OUTPUT lines) must be exactly what the step should say, no more, and each message must
+# also reach the braille display (BRAILLE LINE). Key echo is off, so that only the program's own
+# presentation is spoken; access keys are spoken, so that they are checked too.
+#
+# Orca's debug file is kept as e2e-orca.debug in the output folder.
+#
+# Usage: e2e_orca.sh <path to quendrel> <output folder>
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+program=$1
+outdir=$2
+mkdir -p "$outdir"
+# Orca is slow to start and to catch up on a loaded machine.
+SESSION_TIMEOUT=${SESSION_TIMEOUT:-60}
+. "$(dirname "$0")/../support/session.sh"
+. "$(dirname "$0")/../support/expected_anchor.sh"
+
+missing='Bitte geben Sie eine Email-Adresse ein!'
+bad_chars='Eingegebene Email-Adresse enthält ungültige Zeichen!'
+incomplete='Eingegebene Email-Adresse unvollständig oder ungültig!'
+valid="Email-Adresse gültig! Sie können 'Kodieren' klicken!"
+
+# What Orca said and brailled in lines FROM to TO of its debug file, one "speech: " or
+# "braille: " line for each.
+presented() {
+    sed -n -e "$1,$2{
+        s/^.* - SPEECH OUTPUT: '\\(.*\\)'\\( voice=[a-z]*\\)\\? *\\[\\?{[^{}]*}]\\?\$/speech: \\1/p
+        s/^.* - BRAILLE LINE:  '\\(.*\\)'\$/braille: \\1/p
+    }" "$ORCA_DEBUG"
+}
+
+heard_from=1 # the first line of the debug file that no step has accounted for
+step=''
+expected_speech=()
+expected_braille=()
+
+step_failed() {
+    echo "e2e: $step: $1" >&2
+    echo "e2e: expected speech:" >&2
+    printf '    %s\n' "${expected_speech[@]}" >&2
+    if ((${#expected_braille[@]})); then
+        echo "e2e: expected braille among the lines:" >&2
+        printf '    %s\n' "${expected_braille[@]}" >&2
+    fi
+    echo "e2e: Orca presented:" >&2
+    presented "$heard_from" '$' | sed 's/^/    /' >&2
+    cp "$ORCA_DEBUG" "$outdir/e2e-orca.debug"
+    exit 1
+}
+
+# True once Orca has said exactly the expected lines (each a pattern) and brailled the
+# expected ones since the step began; ends the test at once when it said something else.
+step_presented() {
+    local end speech=() braille=() i
+    end=$(wc -l <"$ORCA_DEBUG")
+    mapfile -t speech < <(presented "$heard_from" "$end" | sed -n 's/^speech: //p')
+    mapfile -t braille < <(presented "$heard_from" "$end" | sed -n 's/^braille: //p')
+    for ((i = 0; i < ${#speech[@]}; i++)); do
+        ((i < ${#expected_speech[@]})) || step_failed "Orca said more than expected"
+        # shellcheck disable=SC2053 # the expected lines are patterns
+        [[ ${speech[i]} == ${expected_speech[i]} ]] || step_failed "Orca said something else"
+    done
+    ((${#speech[@]} == ${#expected_speech[@]})) || return 1
+    for i in "${expected_braille[@]}"; do
+        printf '%s\n' "${braille[@]}" | grep -qxF -- "$i" || return 1
+    done
+    heard_from=$((end + 1))
+}
+
+# expect_presented STEP SPEECH... [-- BRAILLE...]: waits until the step has been presented.
+expect_presented() {
+    step=$1
+    shift
+    expected_speech=()
+    expected_braille=()
+    while (($#)) && [ "$1" != -- ]; do expected_speech+=("$1"); shift; done
+    (($#)) && shift
+    expected_braille=("$@")
+    wait_for step_presented || step_failed "Orca did not present it in time"
+    echo "e2e: $step: presented as expected"
+}
+
+notification() { expect_presented "$1" notification. "$2" -- "$2"; }
+
+session_x
+session_wm
+session_dbus
+session_a11y
+session_orca --disable=key-echo --enable=mnemonic-speaking
+expect_presented "Orca starts" 'Screen reader on.'
+
+QT_QPA_PLATFORM=xcb "$program" >"$SESSION_DIR/quendrel.log" 2>&1 &
+session_track $!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
+xdotool windowactivate --sync "$window"
+# The window is announced by name and role (Orca calls a top-level window a frame), and its
+# title can be read out with Insert+KP_Enter.
+expect_presented "the window opens" 'Quendrel frame.' 'Email-Adresse text.'
+xdotool key Insert+KP_Enter
+expect_presented "the title read out" Quendrel -- Quendrel
+
+# Flat review (Insert is Orca's key) reads the credit line with the maker's name as a link.
+credit_line='2026 Quendrel-Team , Lübeck, Deutschland'
+xdotool key Insert+KP_Page_Up
+expect_presented "flat review to the last line" "$credit_line" -- "$credit_line \$l"
+for word in 'Lübeck, ' ', ' 'Quendrel-Team'; do
+    xdotool key KP_Left
+    expect_presented "flat review back to '$word'" "$word"
+done
+xdotool key Insert+KP_Begin
+expect_presented "flat review of the credit's link" 'Quendrel-Team link.'
+xdotool key KP_Subtract
+expect_presented "flat review left" 'Leaving flat review.'
+
+# Typing: each new message is spoken once, and the focus stays in the address field.
+xdotool key plus
+notification "a bad character" "$bad_chars"
+xdotool key BackSpace
+expect_presented "the address deleted" '+' notification. "$missing" -- "$missing"
+xdotool type k
+notification "the first letter" "$incomplete"
+xdotool type 'im@mail.'
+expect_presented "letters that keep the message" -- 'Quendrel frame Email-Adresse kim@mail. $l'
+xdotool type d
+notification "the address complete" "$valid"
+
+xdotool key Tab
+expect_presented "Tab to Encode" 'Kodieren push button.' 'Alt+D'
+
+# Encode empties the message, which is not spoken, and puts the focus on Copy.
+xdotool key Return
+expect_presented "Encode" 'Kopieren push button.' 'Alt+K' -- 'Quendrel frame Kopieren push button'
+xdotool key shift+Tab
+expect_presented "Shift+Tab into the result box" 'Ergebnis text.' '<A HREF="&#109;&#97;*'
+xdotool key Tab
+expect_presented "Tab back to Copy" 'Kopieren push button.' 'Alt+K'
+xdotool key Return
+expect_presented "Copy selects the whole result" "$(anchor kim@mail.d)" selected
+xdotool key Tab
+expect_presented "Tab to the check box" \
+    'Email-Adresse als Text für den Link benutzen check box checked.'
+xdotool key Tab
+# Tab selects the whole address, which Orca reads out before and again with the focus.
+expect_presented "Tab round to the address field" 'kim@mail.d' selected 'Email-Adresse text.' \
+    'kim@mail. selected.'
+xdotool key BackSpace
+expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
+    "$missing" -- "$missing"
+
+# Nothing more is said once the steps are done: Orca ends with its farewell alone.
+kill "$ORCA_PID"
+wait "$ORCA_PID" || true
+expect_presented "Orca ended" 'Screen reader off.'
+cp "$ORCA_DEBUG" "$outdir/e2e-orca.debug"

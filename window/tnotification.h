@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+/**
+ * An invisible notification for assistive technology: a screen reader speaks it, and shows
+ * its text on the braille display, each time it appears. It draws nothing and takes no space
+ * or focus, so the window looks and behaves as without it.
+ */
+class TNotification : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TNotification(QWidget *parent = nullptr);
+
+    QString text() const;
+    /// Announces \a text once, replacing any earlier notification; the empty text is not
+    /// announced.
+    void announce(const QString &text);
+
+private:
+    QLabel *m_label = nullptr;
+};
