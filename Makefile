@@ -7,8 +7,10 @@ CMAKE_ARGS ?=
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-asan
+WINDOWS_DIR ?= build-windows
 
-.PHONY: all deps configure build run test bench package clean fuzz test-sanitize lint
+.PHONY: all deps configure build run test bench package clean fuzz test-sanitize lint \
+        windows test-windows
 
 all: build
 
@@ -64,3 +66,24 @@ test-sanitize: deps
 # clang-tidy and cppcheck over the project's own sources, using the build's compile commands.
 lint: build
 	scripts/lint $(BUILD_DIR)
+
+# The Windows build, cross-compiled with MinGW-w64 against a Qt for Windows that
+# scripts/build-qt-mingw builds once into ~/.cache/quendrel: $(WINDOWS_DIR)/Quendrel-<version>-win64.zip
+# and, with NSIS, the installer beside it.
+windows-configure-%:
+	@scripts/install-deps windows
+	qt=$$(JOBS=$(JOBS) scripts/build-qt-mingw) && \
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DQUENDREL_BUILD_TESTS=$* -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+
+windows: windows-configure-OFF
+	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
+	cd $(WINDOWS_DIR) && cpack
+
+# The Windows build with its tests, run under wine on an Xvfb server of its own.
+test-windows: windows-configure-ON
+	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
+	cd $(WINDOWS_DIR) && cpack
+	tests/windows/wine-session $(WINDOWS_DIR) \
+	    ctest --test-dir $(WINDOWS_DIR) --output-on-failure --parallel $(JOBS) --timeout 300

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -50,6 +51,7 @@ constexpr QRect OptionGeometry(96, 36, 313, 17);
 constexpr int CreditHeight = 15;
 constexpr char CreditYears[] = "2026";
 constexpr char CreditPlace[] = "Lübeck, Deutschland";
+constexpr int FontPointSize = 8;
 
 QString fromUtf8(std::string_view text)
 {
@@ -79,6 +81,17 @@ QColor creditLinkColour(const QPalette &palette)
 {
     return withContrast(palette.color(QPalette::Link), palette.color(QPalette::Window),
                         CreditContrast);
+}
+
+// Windows keeps "MS Sans Serif" as a bitmap font, and Qt, asking for the character height where
+// the font stores the line height, gets the size above 8 points. Its TrueType successor has the
+// metrics the layout is made for; Tahoma stands in for it where it is not installed (wine).
+QFont windowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), FontPointSize);
+    if (QFontInfo(font).pointSize() > FontPointSize)
+        font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
+    return font;
 }
 
 // Built-in formats named outright: guessing a picture's format loads every image plugin.
@@ -117,7 +130,7 @@ TformMain::TformMain(QWidget *parent)
     setObjectName(QStringLiteral("formMain"));
     setWindowTitle(QStringLiteral("Quendrel"));
     setWindowIcon(applicationIcon());
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(windowFont());
     createControls();
     setTabOrderChain();
     connectHandlers();

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -290,8 +291,11 @@ void TestFormMain::opensCentredWithWindowFont()
     QVERIFY(qAbs(form->geometry().center().x() - available.center().x()) <= 1);
     QVERIFY(qAbs(form->geometry().center().y() - available.center().y()) <= 1);
 
-    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    // The specified face, or its TrueType successor where the system offers it only too large.
+    const QStringList faces{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")};
+    QVERIFY2(faces.contains(form->font().family()), qPrintable(form->font().family()));
     QCOMPARE(form->font().pointSize(), 8);
+    QCOMPARE(QFontInfo(form->font()).pointSize(), 8);
     for (QWidget *control : form->findChildren<QWidget *>(Qt::FindChildrenRecursively)) {
         if (!control->objectName().isEmpty())
             QCOMPARE(control->font(), form->font());
@@ -303,6 +307,10 @@ void TestFormMain::opensCentredWithWindowFont()
                  qPrintable(label->objectName()));
         QVERIFY(label->height() >= metrics.height());
     }
+    // Nothing runs under its neighbour or past its own edge.
+    QVERIFY(lblEmail->geometry().right() < edEmail->x());
+    for (QWidget *control : std::initializer_list<QWidget *>{btnEncode, btnCopy, cbAddressInLink})
+        QVERIFY2(control->sizeHint().width() <= control->width(), qPrintable(control->objectName()));
 }
 
 void TestFormMain::checkWhileEntering_data()

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# End to end for Windows users: unpacks the zip, checks that it holds the program with every
+# library and plugin it loads, all stripped, then runs that quendrel.exe under wine with nothing
+# else on its library path, types an address with real key events and reads the clipboard from
+# an X11 process, in both forms of the link-text option. Leaves a screenshot in the output
+# folder. Runs inside tests/windows/wine-session.
+#
+# Usage: e2e_zip.sh <zip> <output folder>
+set -euo pipefail
+export LC_ALL=C
+
+zip=$1
+outdir=$2
+mkdir -p "$outdir"
+[ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
+    { echo "e2e: run through tests/windows/wine-session" >&2; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
+. "$(dirname "$0")/../support/expected_anchor.sh"
+session_need unzip strings wine xclip import x86_64-w64-mingw32-nm
+SESSION_TIMEOUT=30
+workdir=$SESSION_DIR
+
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+unzip -q "$zip" -d "$workdir/unpacked"
+folders=("$workdir"/unpacked/*)
+[ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] || fail "the zip does not hold exactly one folder"
+folder=${folders[0]}
+for file in quendrel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+            styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    [ -f "$folder/$file" ] || fail "the zip lacks $file"
+done
+while IFS= read -r -d '' binary; do
+    if ! x86_64-w64-mingw32-nm "$binary" 2>&1 | grep -q 'no symbols'; then
+        fail "${binary#"$folder"/} is not stripped"
+    fi
+done < <(find "$folder" -name '*.exe' -print0 -o -name '*.dll' -print0)
+# The version the zip is named after, in the program's own version resource.
+version=$(basename "$zip" | sed -nE 's/^Quendrel-(.*)-win64\.zip$/\1/p')
+strings -el "$folder/quendrel.exe" | grep -A1 -x ProductVersion | grep -qxF "$version" ||
+    fail "quendrel.exe carries no version resource for $version"
+echo "e2e: the zip holds the program with its version, Qt, both plugins and the runtime, all stripped"
+
+# Byte for byte: a command substitution would drop a trailing line break.
+clipboard_is() {
+    printf '%s' "$1" >"$workdir/expected"
+    xclip -o -selection clipboard >"$workdir/clipboard" 2>/dev/null &&
+        cmp -s "$workdir/expected" "$workdir/clipboard"
+}
+
+expect_clipboard() {
+    local expected=$1 what=$2
+    if ! wait_for clipboard_is "$expected"; then
+        echo "e2e: clipboard after $what:" >&2
+        cat "$workdir/clipboard" >&2 || true
+        echo >&2
+        fail "expected: $expected"
+    fi
+    echo "e2e: $what: clipboard holds the expected anchor"
+}
+
+# Nothing but the unpacked folder supplies the program's libraries.
+(cd "$folder" && WINEPATH= exec wine ./quendrel.exe) >"$workdir/quendrel.log" 2>&1 &
+app=$!
+session_track "$app"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
+[ -n "$window" ] || { cat "$workdir/quendrel.log" >&2; fail "no window appeared"; }
+xdotool windowactivate --sync "$window"
+wait_for xdotool getactivewindow >/dev/null
+
+address='kim_2@mail-1.de'
+xdotool type --delay 20 "$address"
+xdotool key Return # Encode, which passes the focus to Copy
+xdotool key alt+k
+expect_clipboard "$(anchor "$address")" "Encode with Enter, Copy with Alt+K"
+import -frame -window "$window" "$outdir/e2e-windows-encoded.png"
+
+xdotool key Tab    # from Copy on to the check box
+xdotool key space  # link text: the placeholder; the shown result is rebuilt at once
+xdotool key Return # Enter on the check box presses Encode
+xdotool key alt+k
+expect_clipboard "$(anchor "$address" LINK-TEXT)" "the option cleared, Enter on it and Alt+K"
+
+xdotool key alt+F4
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
+wait_for app_ended
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "e2e: closing the window ended the program"
