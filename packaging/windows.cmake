@@ -11,6 +11,10 @@ set(deployed
     platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
     styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
 
+# Qt's German texts, which the program loads from Qt's translations folder: for a QtCore DLL
+# that sits beside the program, Qt takes the program's folder as its prefix.
+install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_de.qm DESTINATION translations)
+
 # The C++ runtime the compiler links the program and Qt against, wherever this compiler keeps it.
 foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}

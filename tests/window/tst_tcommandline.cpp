@@ -14,6 +14,13 @@ Q_DECLARE_METATYPE(TCommandLine::Outcome)
 
 namespace {
 
+// Windows and macOS always have their desktop; elsewhere the environment names the display.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+constexpr bool DisplayFromEnvironment = false;
+#else
+constexpr bool DisplayFromEnvironment = true;
+#endif
+
 using Variables = std::map<std::string, std::string>;
 
 const Variables X11{{"DISPLAY", ":0"}};
@@ -133,6 +140,11 @@ void TestCommandLine::display()
         environment[variable.section('=', 0, 0).toStdString()] =
             variable.section('=', 1).toStdString();
     const TCommandLine line = commandLine(arguments, environment);
+    // Where the desktop is always there, only a platform named outright needs a display.
+    const bool platformNamed =
+        arguments.contains(QStringLiteral("-platform")) || environment.count("QT_QPA_PLATFORM");
+    if (!DisplayFromEnvironment && !platformNamed)
+        reachable = true;
     QCOMPARE(line.outcome(),
              reachable ? TCommandLine::Outcome::OpenWindow : TCommandLine::Outcome::NoDisplay);
     QCOMPARE(line.exitStatus(), reachable ? 0 : 1);
@@ -162,8 +174,12 @@ void TestCommandLine::texts()
     QVERIFY(lines[1].startsWith("Usage: quendrel "));
 
     const TCommandLine noDisplay = commandLine({}, {});
-    QVERIFY(!noDisplay.toStandardOutput());
-    QVERIFY(QString::fromStdString(noDisplay.text()).startsWith("quendrel: no display"));
+    if (DisplayFromEnvironment) {
+        QVERIFY(!noDisplay.toStandardOutput());
+        QVERIFY(QString::fromStdString(noDisplay.text()).startsWith("quendrel: no display"));
+    } else {
+        QCOMPARE(noDisplay.text(), std::string());
+    }
 
     QCOMPARE(commandLine({}, X11).text(), std::string());
 }

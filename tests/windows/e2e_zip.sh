@@ -3,14 +3,17 @@
 # library and plugin it loads, all stripped, then runs that quendrel.exe under wine with nothing
 # else on its library path, types an address with real key events and reads the clipboard from
 # an X11 process, in both forms of the link-text option. Leaves a screenshot in the output
-# folder. Runs inside tests/windows/wine-session.
+# folder. With the translation suite and QtTest's library, it also shows that a program in the
+# unpacked folder finds Qt's German texts there. Runs inside tests/windows/wine-session.
 #
-# Usage: e2e_zip.sh <zip> <output folder>
+# Usage: e2e_zip.sh <zip> <output folder> [<tst_germantranslation.exe> <Qt6Test.dll>]
 set -euo pipefail
 export LC_ALL=C
 
 zip=$1
 outdir=$2
+translation_suite=${3:-}
+qt_test_library=${4:-}
 mkdir -p "$outdir"
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
     { echo "e2e: run through tests/windows/wine-session" >&2; exit 1; }
@@ -27,7 +30,8 @@ folders=("$workdir"/unpacked/*)
 [ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] || fail "the zip does not hold exactly one folder"
 folder=${folders[0]}
 for file in quendrel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
-            styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+            styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll \
+            translations/qtbase_de.qm; do
     [ -f "$folder/$file" ] || fail "the zip lacks $file"
 done
 while IFS= read -r -d '' binary; do
@@ -39,7 +43,19 @@ done < <(find "$folder" -name '*.exe' -print0 -o -name '*.dll' -print0)
 version=$(basename "$zip" | sed -nE 's/^Quendrel-(.*)-win64\.zip$/\1/p')
 strings -el "$folder/quendrel.exe" | grep -A1 -x ProductVersion | grep -qxF "$version" ||
     fail "quendrel.exe carries no version resource for $version"
-echo "e2e: the zip holds the program with its version, Qt, both plugins and the runtime, all stripped"
+echo "e2e: the zip holds the program with its version, Qt, both plugins, Qt's German texts and the runtime, all stripped"
+
+# Qt takes the folder of a QtCore DLL that sits beside the program as its prefix, and so finds
+# the translations folder there; a copy of the suite run from the unpacked folder proves it.
+if [ -n "$translation_suite" ]; then
+    trial=$workdir/translation-trial
+    cp -r "$folder" "$trial"
+    cp "$translation_suite" "$qt_test_library" "$trial/"
+    (cd "$trial" && WINEPATH= WINEQT_QPA_PLATFORM=windows \
+        wine "./$(basename "$translation_suite")" installsQtGerman) >"$workdir/translation.log" 2>&1 ||
+        { cat "$workdir/translation.log" >&2; fail "a program in the unpacked folder finds no German texts"; }
+    echo "e2e: a program in the unpacked folder loads Qt's German texts from it"
+fi
 
 # Byte for byte: a command substitution would drop a trailing line break.
 clipboard_is() {
