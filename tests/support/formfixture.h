@@ -33,14 +33,17 @@ protected:
     void typeAddress(const QString &keys);
 
     std::unique_ptr<TformMain> form;
+    // On the window, above the panel.
     QLabel *lblEmail = nullptr;
     QLineEdit *edEmail = nullptr;
     QPushButton *btnEncode = nullptr;
+    QCheckBox *cbAddressInLink = nullptr;
+    // The panel with the message line, and the result area it holds.
     QWidget *pnlMsg = nullptr;
     QLabel *lblResult = nullptr;
     QPlainTextEdit *memoResult = nullptr;
     QPushButton *btnCopy = nullptr;
-    QCheckBox *cbAddressInLink = nullptr;
+    // Docked to the bottom edge.
     QLabel *lblCopyright = nullptr;
 };
 

@@ -15,27 +15,9 @@ outdir=$2
 mkdir -p "$outdir"
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/expected_anchor.sh"
+. "$(dirname "$0")/../support/x_clipboard.sh"
 session_need xclip import setxkbmap
 workdir=$SESSION_DIR
-
-# Byte for byte: a command substitution would drop a trailing line break.
-clipboard_is() {
-    printf '%s' "$1" >"$workdir/expected"
-    xclip -o -selection clipboard >"$workdir/clipboard" 2>/dev/null &&
-        cmp -s "$workdir/expected" "$workdir/clipboard"
-}
-
-expect_clipboard() {
-    local expected=$1 what=$2
-    if ! wait_for clipboard_is "$expected"; then
-        echo "e2e: clipboard after $what:" >&2
-        cat "$workdir/clipboard" >&2 || true
-        echo >&2
-        echo "e2e: expected: $expected" >&2
-        exit 1
-    fi
-    echo "e2e: $what: clipboard holds the expected anchor"
-}
 
 # Every target the selection offers, bar X11's own bookkeeping ones, must read back exactly as
 # the expected text: a rich flavour (HTML, markdown, ODF) fails here.

@@ -19,6 +19,7 @@ mkdir -p "$outdir"
     { echo "e2e: run through tests/windows/wine-session" >&2; exit 1; }
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/expected_anchor.sh"
+. "$(dirname "$0")/../support/x_clipboard.sh"
 session_need unzip strings wine xclip import x86_64-w64-mingw32-nm
 SESSION_TIMEOUT=30
 workdir=$SESSION_DIR
@@ -56,24 +57,6 @@ if [ -n "$translation_suite" ]; then
         { cat "$workdir/translation.log" >&2; fail "a program in the unpacked folder finds no German texts"; }
     echo "e2e: a program in the unpacked folder loads Qt's German texts from it"
 fi
-
-# Byte for byte: a command substitution would drop a trailing line break.
-clipboard_is() {
-    printf '%s' "$1" >"$workdir/expected"
-    xclip -o -selection clipboard >"$workdir/clipboard" 2>/dev/null &&
-        cmp -s "$workdir/expected" "$workdir/clipboard"
-}
-
-expect_clipboard() {
-    local expected=$1 what=$2
-    if ! wait_for clipboard_is "$expected"; then
-        echo "e2e: clipboard after $what:" >&2
-        cat "$workdir/clipboard" >&2 || true
-        echo >&2
-        fail "expected: $expected"
-    fi
-    echo "e2e: $what: clipboard holds the expected anchor"
-}
 
 # Nothing but the unpacked folder supplies the program's libraries.
 (cd "$folder" && WINEPATH= exec wine ./quendrel.exe) >"$workdir/quendrel.log" 2>&1 &
