@@ -51,6 +51,8 @@ constexpr QRect OptionGeometry(96, 36, 313, 17);
 constexpr int CreditHeight = 15;
 constexpr char CreditYears[] = "2026";
 constexpr char CreditPlace[] = "Lübeck, Deutschland";
+// WCAG's minimum for small text.
+constexpr double CreditContrast = 4.5;
 constexpr int FontPointSize = 8;
 
 QString fromUtf8(std::string_view text)
@@ -62,9 +64,6 @@ int atLeastZero(int value)
 {
     return std::max(value, 0);
 }
-
-// WCAG's minimum for small text.
-constexpr double CreditContrast = 4.5;
 
 QString creditHtml(const QColor &link)
 {
