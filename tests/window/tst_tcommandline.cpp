@@ -141,10 +141,11 @@ void TestCommandLine::display()
             variable.section('=', 1).toStdString();
     const TCommandLine line = commandLine(arguments, environment);
     // Where the desktop is always there, only a platform named outright needs a display.
-    const bool platformNamed =
-        arguments.contains(QStringLiteral("-platform")) || environment.count("QT_QPA_PLATFORM");
-    if (!DisplayFromEnvironment && !platformNamed)
-        reachable = true;
+    if constexpr (!DisplayFromEnvironment) {
+        if (!arguments.contains(QStringLiteral("-platform")) &&
+            !environment.count("QT_QPA_PLATFORM"))
+            reachable = true;
+    }
     QCOMPARE(line.outcome(),
              reachable ? TCommandLine::Outcome::OpenWindow : TCommandLine::Outcome::NoDisplay);
     QCOMPARE(line.exitStatus(), reachable ? 0 : 1);
