@@ -128,14 +128,19 @@ session_focus_log() {
     session_expect "the focus listener" "$SESSION_DIR/focus.log" test -s "$SESSION_DIR/focus.ready"
 }
 
+# A program may replace its first window while it starts (a platform theme that sets a new
+# style does), so the window is looked up again until one takes the focus.
+session_app_window_active() {
+    session_window=$(xdotool search --onlyvisible --pid "$session_app_pid" --name '^Quendrel$' \
+        2>/dev/null | head -n1)
+    [ -n "$session_window" ] && timeout 5 xdotool windowactivate --sync "$session_window" 2>/dev/null
+}
+
 session_app() {
     env QT_QPA_PLATFORM=xcb "$@" >"$SESSION_DIR/app.log" 2>&1 &
     session_app_pid=$!
     session_track "$session_app_pid"
-    session_window=$(timeout "$SESSION_TIMEOUT" xdotool search --sync --onlyvisible \
-        --pid "$session_app_pid" --name '^Quendrel$' | head -n1)
-    [ -n "$session_window" ] || { echo "session: no window from $*:" >&2; cat "$SESSION_DIR/app.log" >&2; exit 1; }
-    xdotool windowactivate --sync "$session_window"
+    session_expect "a window from $*" "$SESSION_DIR/app.log" session_app_window_active
 }
 
 # weston with its X11 backend on the test's X server (session_x first): real key events from

@@ -58,11 +58,9 @@ session_x
 session_wm
 layout=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
 
-QT_QPA_PLATFORM=xcb "$program" >"$workdir/quendrel.log" 2>&1 &
-app=$!
-session_track "$app"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
-xdotool windowactivate --sync "$window"
+session_app "$program"
+app=$session_app_pid
+window=$session_window
 
 address='kim_2@mail-1.de'
 xdotool type --delay 20 "$address"

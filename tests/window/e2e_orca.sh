@@ -93,10 +93,7 @@ session_a11y
 session_orca --disable=key-echo --enable=mnemonic-speaking
 expect_presented "Orca starts" 'Screen reader on.'
 
-QT_QPA_PLATFORM=xcb "$program" >"$SESSION_DIR/quendrel.log" 2>&1 &
-session_track $!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
-xdotool windowactivate --sync "$window"
+session_app "$program"
 # The window is announced by name and role (Orca calls a top-level window a frame), and its
 # title can be read out with Insert+KP_Enter.
 expect_presented "the window opens" 'Quendrel frame.' 'Email-Adresse text.'
