@@ -2,9 +2,6 @@
 
 #include <QColor>
 
-/// Relative luminance of \a colour as WCAG 2 defines it: 0 for black, 1 for white.
-double relativeLuminance(const QColor &colour);
-
 /// WCAG 2 contrast ratio of two colours, from 1 (none) to 21 (black on white).
 double contrastRatio(const QColor &a, const QColor &b);
 

@@ -12,11 +12,6 @@ TNotification::TNotification(QWidget *parent)
     hide();
 }
 
-QString TNotification::text() const
-{
-    return m_label->text();
-}
-
 // A screen reader speaks a notification when it becomes showing: hiding it first makes every
 // new text appear anew. The braille display takes its line from the label child.
 void TNotification::announce(const QString &text)

@@ -16,7 +16,6 @@ class TNotification : public QWidget
 public:
     explicit TNotification(QWidget *parent = nullptr);
 
-    QString text() const;
     /// Announces \a text once, replacing any earlier notification; the empty text is not
     /// announced.
     void announce(const QString &text);

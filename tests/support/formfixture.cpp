@@ -73,12 +73,22 @@ void FormFixture::typeAddress(const QString &keys)
 
 void typeInto(QWidget *widget, const QString &keys)
 {
-    for (QChar c : keys) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const bool pair = keys.at(i).isHighSurrogate() && i + 1 < keys.size();
+        const QString unit = keys.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        const char16_t c = unit.front().unicode();
+        if (c == u'\t')
+            QTest::keyClick(widget, Qt::Key_Tab);
+        else if (c == u'\n')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else if (c == u'\b')
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        else if (c >= 0x20 && c < 0x7f)
+            QTest::keyClick(widget, static_cast<char>(c));
         else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, unit, Qt::NoModifier);
     }
 }
 

@@ -47,7 +47,9 @@ protected:
     QLabel *lblCopyright = nullptr;
 };
 
-/// Like QTest::keyClicks, also for characters beyond ASCII.
+/// One key press per character, as a user types it: printable ASCII as its key; tab, line
+/// feed and backspace as the Tab, Return and Backspace keys; anything else (control
+/// characters, letters beyond ASCII, a surrogate pair as one) as the text a layout delivers.
 void typeInto(QWidget *widget, const QString &keys);
 
 /// The anchor for \a address, written out independently of the encoding core.

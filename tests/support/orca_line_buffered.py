@@ -8,17 +8,16 @@ Usage: python3 orca_line_buffered.py [orca options]
 import builtins
 import functools
 import importlib.machinery
-import importlib.util
 import shutil
 import sys
+import types
 
 command = shutil.which("orca")
 if not command:
     sys.exit("orca is missing (scripts/install-deps)")
-loader = importlib.machinery.SourceFileLoader("orca_command", command)
-spec = importlib.util.spec_from_loader(loader.name, loader)
-orca_command = importlib.util.module_from_spec(spec)
-loader.exec_module(orca_command)
+orca_command = types.ModuleType("orca_command")
+orca_command.__file__ = command
+importlib.machinery.SourceFileLoader("orca_command", command).exec_module(orca_command)
 orca_command.open = functools.partial(builtins.open, buffering=1)
 orca_command.otherOrcas = lambda: []
 sys.exit(orca_command.main())

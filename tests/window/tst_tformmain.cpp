@@ -223,7 +223,6 @@ private:
     void encodeAddress(const QString &address, bool addressAsText);
     void verifyMarginsKept() const;
     void pasteIntoField(const QString &route, const QString &clip);
-    void typeIntoField(const QString &typed);
     void verifyFieldState(const QString &fieldHolds, const QString &message);
 };
 
@@ -292,7 +291,8 @@ void TestFormMain::opensCentredWithWindowFont()
     QVERIFY(qAbs(form->geometry().center().y() - available.center().y()) <= 1);
 
     // The specified face, or its TrueType successor where the system offers it only too large.
-    const QStringList faces{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")};
+    const QStringList faces{QStringLiteral("MS Sans Serif"),
+                            QStringLiteral("Microsoft Sans Serif")};
     QVERIFY2(faces.contains(form->font().family()), qPrintable(form->font().family()));
     QCOMPARE(form->font().pointSize(), 8);
     QCOMPARE(QFontInfo(form->font()).pointSize(), 8);
@@ -310,7 +310,8 @@ void TestFormMain::opensCentredWithWindowFont()
     // Nothing runs under its neighbour or past its own edge.
     QVERIFY(lblEmail->geometry().right() < edEmail->x());
     for (QWidget *control : std::initializer_list<QWidget *>{btnEncode, btnCopy, cbAddressInLink})
-        QVERIFY2(control->sizeHint().width() <= control->width(), qPrintable(control->objectName()));
+        QVERIFY2(control->sizeHint().width() <= control->width(),
+                 qPrintable(control->objectName()));
 }
 
 void TestFormMain::checkWhileEntering_data()
@@ -899,12 +900,12 @@ void TestFormMain::creditLinkFollowsPalette_data()
     QTest::addColumn<QColor>("link");
     QTest::addColumn<QColor>("expected");
     // qt6ct's "darker": the scheme's own link colour gives 4.1 : 1 on its window.
-    QTest::newRow("dark scheme, link lightened") << QColor(0x22, 0x20, 0x20)
-                                                 << QColor(0x09, 0x86, 0xd3) << QColor();
+    QTest::newRow("dark scheme, link lightened")
+        << QColor(0x22, 0x20, 0x20) << QColor(0x09, 0x86, 0xd3) << QColor();
     QTest::newRow("dark scheme, link legible as it is")
         << QColor(0x22, 0x20, 0x20) << QColor(0x8a, 0xb4, 0xf8) << QColor(0x8a, 0xb4, 0xf8);
-    QTest::newRow("light scheme, pure blue") << QColor(0xef, 0xef, 0xef) << QColor(Qt::blue)
-                                             << QColor(Qt::blue);
+    QTest::newRow("light scheme, pure blue")
+        << QColor(0xef, 0xef, 0xef) << QColor(Qt::blue) << QColor(Qt::blue);
 }
 
 // The link takes the scheme's colour when the palette changes, at WCAG's 4.5 : 1 for text.
@@ -1102,23 +1103,6 @@ void TestFormMain::pasteIntoField(const QString &route, const QString &clip)
         QTest::keyClick(edEmail, Qt::Key_V, Qt::ControlModifier);
 }
 
-// One key press per code point; tab and line break as the keys a user presses for them.
-void TestFormMain::typeIntoField(const QString &typed)
-{
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        const bool pair = typed.at(i).isHighSurrogate() && i + 1 < typed.size();
-        const QString unit = typed.mid(i, pair ? 2 : 1);
-        if (pair)
-            ++i;
-        if (unit == u"\t")
-            QTest::keyClick(edEmail, Qt::Key_Tab);
-        else if (unit == u"\n")
-            QTest::keyClick(edEmail, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, edEmail, Qt::Key_unknown, unit, Qt::NoModifier);
-    }
-}
-
 void TestFormMain::verifyFieldState(const QString &fieldHolds, const QString &message)
 {
     QCOMPARE(edEmail->text().size(), fieldHolds.size());
@@ -1271,7 +1255,7 @@ void TestFormMain::undoAfterPaste()
     QFETCH(QString, typedAfter);
     QFETCH(QString, afterUndo);
 
-    typeIntoField(typedBefore);
+    typeAddress(typedBefore);
     if (selectAll)
         edEmail->selectAll();
     else
@@ -1279,7 +1263,7 @@ void TestFormMain::undoAfterPaste()
     pasteIntoField(route, QStringLiteral("ab@cd.ef\n"));
     const QString pasted = (selectAll ? QString() : typedBefore) + QStringLiteral("ab@cd.ef");
     QCOMPARE(edEmail->text(), pasted);
-    typeIntoField(typedAfter);
+    typeAddress(typedAfter);
     QCOMPARE(edEmail->text(), pasted + typedAfter);
 
     QTest::keyClick(edEmail, Qt::Key_Z, Qt::ControlModifier);
@@ -1319,7 +1303,7 @@ void TestFormMain::typingStrangeCharacters()
     QFETCH(QString, fieldHolds);
     QFETCH(QString, message);
 
-    typeIntoField(typed);
+    typeAddress(typed);
     verifyFieldState(fieldHolds, message);
     QVERIFY(memoResult->isHidden());
 }
@@ -1403,9 +1387,7 @@ void TestFormMain::copyGivesExactPlainText()
     memoResult->setFocus();
     memoResult->moveCursor(QTextCursor::End);
     for (QChar c : typed) {
-        if (c == u'\n')
-            QTest::keyClick(memoResult, Qt::Key_Return);
-        else if (c == QChar::LineSeparator)
+        if (c == QChar::LineSeparator)
             QTest::keyClick(memoResult, Qt::Key_Return, Qt::ShiftModifier);
         else
             typeInto(memoResult, QString(c));
