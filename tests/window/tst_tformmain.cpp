@@ -290,7 +290,7 @@ void TestFormMain::opensCentredWithWindowFont()
     QVERIFY(qAbs(form->geometry().center().x() - available.center().x()) <= 1);
     QVERIFY(qAbs(form->geometry().center().y() - available.center().y()) <= 1);
 
-    // The specified face, or its TrueType successor where the system offers it only too large.
+    // MS Sans Serif, or its TrueType successor where the system offers it only too large.
     const QStringList faces{QStringLiteral("MS Sans Serif"),
                             QStringLiteral("Microsoft Sans Serif")};
     QVERIFY2(faces.contains(form->font().family()), qPrintable(form->font().family()));
