@@ -42,16 +42,20 @@ package: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# libFuzzer over the address check and the anchor builder, for FUZZ_SECONDS, starting from the
-# committed seeds; what it finds on the way is kept in fuzz-corpus-work/.
+# libFuzzer over the address check and the anchor builder, then over the HTML filter (judged
+# by gumbo), for FUZZ_SECONDS each, starting from the committed seeds; what they find on the
+# way is kept in fuzz-corpus-work/ and fuzz-corpus-work-html/.
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_GUI=OFF -DQUENDREL_BUILD_TESTS=OFF \
 	    -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target anchor_fuzzer
-	mkdir -p fuzz-corpus-work
+	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target anchor_fuzzer html_filter_fuzzer
+	mkdir -p fuzz-corpus-work fuzz-corpus-work-html
 	$(FUZZ_DIR)/fuzz/anchor_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_DIR)/ -dict=fuzz/address.dict fuzz-corpus-work fuzz/corpus
+	$(FUZZ_DIR)/fuzz/html_filter_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/ -dict=fuzz/html.dict fuzz-corpus-work-html \
+	    tests/htmlfilter/pages
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -1,5 +1,7 @@
 #include "html_tokenizer.h"
 
+#include "open_elements.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -191,7 +193,12 @@ const TagAttribute *StartTag::attribute(std::string_view lowercaseName) const
     return found == attributes.end() ? nullptr : &*found;
 }
 
-HtmlTokenizer::HtmlTokenizer(std::string_view source) : m_source(source) {}
+HtmlTokenizer::HtmlTokenizer(std::string_view source)
+    : m_source(source), m_open(std::make_unique<OpenElements>())
+{
+}
+
+HtmlTokenizer::~HtmlTokenizer() = default;
 
 const StartTag *HtmlTokenizer::next()
 {
@@ -213,7 +220,7 @@ const StartTag *HtmlTokenizer::next()
         if (c == '/' && open + 2 < m_source.size() && isAsciiAlpha(m_source[open + 2])) {
             if (!readTag(open, m_endTag))
                 break;
-            applyEndTag(m_endTag.name);
+            m_open->endTag(m_endTag.name);
         } else if (c == '/' && m_source.compare(open + 2, 1, ">") == 0) {
             m_at = open + 3;
         } else if (c == '!') {
@@ -233,7 +240,7 @@ std::size_t HtmlTokenizer::markupDeclarationEnd(std::size_t open) const
     const std::size_t body = open + 2;
     if (m_source.compare(body, 2, "--") == 0)
         return commentEnd(m_source, body + 2);
-    if (m_source.compare(body, 7, "[CDATA[") == 0 && !m_foreign.empty())
+    if (m_source.compare(body, 7, "[CDATA[") == 0 && m_open->inForeignElement())
         return afterFirst(m_source, body + 7, "]]>");
     // A doctype and a bogus comment both end at the first ">", quoted or not.
     return afterFirst(m_source, body, ">");
@@ -324,6 +331,8 @@ bool HtmlTokenizer::readAttributes(std::size_t &at, StartTag &tag)
                     ++at;
                 attribute.valueEnd = at;
             }
+            attribute.value =
+                m_source.substr(attribute.valueBegin, attribute.valueEnd - attribute.valueBegin);
         } else {
             attribute.valueBegin = attribute.valueEnd = at;
         }
@@ -333,58 +342,10 @@ bool HtmlTokenizer::readAttributes(std::size_t &at, StartTag &tag)
     return false;
 }
 
-bool HtmlTokenizer::inForeignContent() const
-{
-    return !m_foreign.empty() && !m_foreign.back().htmlInside;
-}
-
-bool HtmlTokenizer::breaksOutOfForeignContent() const
-{
-    if (EqualIgnoringAsciiCase(m_tag.name, "font"))
-        return m_tag.attribute("color") || m_tag.attribute("face") || m_tag.attribute("size");
-    return equalsAny(m_tag.name,
-                     {"b",      "big",   "blockquote", "body",    "br",     "center", "code",
-                      "dd",     "div",   "dl",         "dt",      "em",     "embed",  "h1",
-                      "h2",     "h3",    "h4",         "h5",      "h6",     "head",   "hr",
-                      "i",      "img",   "li",         "listing", "menu",   "meta",   "nobr",
-                      "ol",     "p",     "pre",        "ruby",    "s",      "small",  "span",
-                      "strong", "strike", "sub",       "sup",     "table",  "tt",     "u",
-                      "ul",     "var"});
-}
-
-void HtmlTokenizer::popToHtmlContent()
-{
-    while (inForeignContent())
-        m_foreign.pop_back();
-}
-
 void HtmlTokenizer::applyStartTag()
 {
-    if (!m_foreign.empty()) {
-        const ForeignElement &current = m_foreign.back();
-        const bool mathLeaf = equalsAny(m_tag.name, {"mglyph", "malignmark"});
-        const bool svgInAnnotation =
-            EqualIgnoringAsciiCase(current.name, "annotation-xml") &&
-            EqualIgnoringAsciiCase(m_tag.name, "svg");
-        const bool asHtml =
-            (current.htmlInside && !(current.mathText && mathLeaf)) || svgInAnnotation;
-        if (!asHtml) {
-            if (!breaksOutOfForeignContent()) {
-                pushForeign(current.ns);
-                return;
-            }
-            popToHtmlContent();
-        }
-    }
-    if (EqualIgnoringAsciiCase(m_tag.name, "svg")) {
-        pushForeign(Namespace::Svg);
+    if (!m_open->startTag(m_tag))
         return;
-    }
-    if (EqualIgnoringAsciiCase(m_tag.name, "math")) {
-        pushForeign(Namespace::MathMl);
-        return;
-    }
-    m_tag.ns = Namespace::Html;
     m_rawEndTag = m_tag.name;
     if (equalsAny(m_tag.name, {"title", "textarea"}))
         m_content = Content::Rcdata;
@@ -394,42 +355,6 @@ void HtmlTokenizer::applyStartTag()
         m_content = Content::ScriptData;
     else if (EqualIgnoringAsciiCase(m_tag.name, "plaintext"))
         m_content = Content::Plaintext;
-}
-
-void HtmlTokenizer::pushForeign(Namespace ns)
-{
-    m_tag.ns = ns;
-    if (m_tag.selfClosing)
-        return;
-    ForeignElement element{m_tag.name, ns, false, false};
-    if (ns == Namespace::Svg) {
-        element.htmlInside = equalsAny(m_tag.name, {"foreignobject", "desc", "title"});
-    } else {
-        element.mathText = equalsAny(m_tag.name, {"mi", "mo", "mn", "ms", "mtext"});
-        const TagAttribute *encoding = m_tag.attribute("encoding");
-        element.htmlInside =
-            element.mathText ||
-            (EqualIgnoringAsciiCase(m_tag.name, "annotation-xml") && encoding != nullptr &&
-             equalsAny(m_source.substr(encoding->valueBegin, encoding->valueEnd - encoding->valueBegin),
-                       {"text/html", "application/xhtml+xml"}));
-    }
-    m_foreign.push_back(element);
-}
-
-// In foreign content an end tag closes the innermost open element of its name; "</br>" and
-// "</p>" leave foreign content as the breaking-out start tags do.
-void HtmlTokenizer::applyEndTag(std::string_view name)
-{
-    if (inForeignContent() && equalsAny(name, {"br", "p"})) {
-        popToHtmlContent();
-        return;
-    }
-    const auto open = std::find_if(m_foreign.rbegin(), m_foreign.rend(),
-                                   [name](const ForeignElement &element) {
-                                       return EqualIgnoringAsciiCase(element.name, name);
-                                   });
-    if (open != m_foreign.rend())
-        m_foreign.erase(std::prev(open.base()), m_foreign.end());
 }
 
 } // namespace quendrel

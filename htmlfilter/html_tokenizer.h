@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct TagAttribute {
     std::string_view name; ///< as written; HTML compares it ignoring ASCII case
     std::size_t valueBegin = 0; ///< the value as written, without its quotes
     std::size_t valueEnd = 0;
+    std::string_view value; ///< the same, as a view
     char quote = 0; ///< '"' or '\'', 0 for an unquoted value or none
 };
 
@@ -30,6 +32,8 @@ struct StartTag {
     const TagAttribute *attribute(std::string_view lowercaseName) const;
 };
 
+class OpenElements;
+
 /// True when \a a and \b b are equal once ASCII capitals are made small.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
@@ -44,6 +48,7 @@ class HtmlTokenizer
 public:
     /// Reads \a source, which must outlive the tokenizer.
     explicit HtmlTokenizer(std::string_view source);
+    ~HtmlTokenizer();
 
     /// The next start tag, valid until the next call, or nullptr at the end of the source.
     const StartTag *next();
@@ -51,29 +56,17 @@ public:
 private:
     enum class Content { Data, Rcdata, Rawtext, ScriptData, Plaintext };
 
-    struct ForeignElement {
-        std::string_view name;
-        Namespace ns;
-        bool htmlInside; // an integration point: its content is parsed as HTML
-        bool mathText;   // a MathML text integration point
-    };
-
     std::size_t markupDeclarationEnd(std::size_t open) const;
     void skipRawContent();
     bool readTag(std::size_t open, StartTag &tag);
     bool readAttributes(std::size_t &at, StartTag &tag);
-    bool inForeignContent() const;
-    bool breaksOutOfForeignContent() const;
-    void popToHtmlContent();
     void applyStartTag();
-    void pushForeign(Namespace ns);
-    void applyEndTag(std::string_view name);
 
     std::string_view m_source;
     std::size_t m_at = 0;
     Content m_content = Content::Data;
     std::string_view m_rawEndTag;
-    std::vector<ForeignElement> m_foreign;
+    std::unique_ptr<OpenElements> m_open;
     StartTag m_tag;
     StartTag m_endTag;
 };
