@@ -4,6 +4,7 @@
 // which stays the same while it streams its input.
 #include "median.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -57,8 +59,9 @@ pid_t spawn(const std::vector<std::string> &command, int in, int out)
     posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     std::vector<char *> argv;
-    for (const std::string &argument : command)
-        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.reserve(command.size() + 1);
+    std::transform(command.begin(), command.end(), std::back_inserter(argv),
+                   [](const std::string &argument) { return const_cast<char *>(argument.c_str()); });
     argv.push_back(nullptr);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
@@ -123,11 +126,17 @@ bool encodeToFile(const std::string &encoder, const std::filesystem::path &input
     return pid > 0 && status == 0;
 }
 
+bool movedAsMany(const Sample &one, const Sample &other)
+{
+    return one.counted == other.counted;
+}
+
 template <typename Field> double medianOf(const std::vector<Sample> &samples, Field field)
 {
     std::vector<double> values;
-    for (const Sample &sample : samples)
-        values.push_back(sample.*field);
+    values.reserve(samples.size());
+    std::transform(samples.begin(), samples.end(), std::back_inserter(values),
+                   [field](const Sample &sample) { return sample.*field; });
     return median(values);
 }
 
@@ -173,7 +182,7 @@ int main(int argc, char *argv[])
         const auto tenthRun = pipeIntoWc({encoder}, some);
         if (!encoderRun || !catRun || !tenthRun)
             return fail("a pipeline failed");
-        if (encoderRun->counted != catRun->counted)
+        if (!movedAsMany(*encoderRun, *catRun))
             return fail("quendrel-encode and cat moved different numbers of bytes");
         encoding.push_back(*encoderRun);
         catting.push_back(*catRun);
