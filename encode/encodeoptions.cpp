@@ -3,6 +3,7 @@
 #include "quendrel_config.h"
 
 #include <string_view>
+#include <utility>
 
 namespace quendrel {
 
@@ -10,7 +11,8 @@ namespace {
 
 std::string usageLine()
 {
-    return std::string("Usage: ") + EncodeProgram + " [--placeholder] [--] [ADDRESS...]\n";
+    return std::string("Usage: ") + EncodeProgram + " [--placeholder] [--] [ADDRESS...]\n" +
+           "       " + EncodeProgram + " --html [--in-place [--] FILE...]\n";
 }
 
 std::string helpText()
@@ -21,19 +23,47 @@ std::string helpText()
            "of the address are decimal character references, exactly as the " QUENDREL_NAME "\n"
            "window encodes it. A refused address is named on standard error.\n"
            "\n"
+           "With --html it reads an HTML page in UTF-8 instead and writes it with the target of\n"
+           "every mailto link, and a link text that is the address alone, encoded the same way;\n"
+           "nothing else changes. Standard error says how many links were protected.\n"
+           "\n"
            "  --placeholder  use LINK-TEXT as the link text instead of the address\n"
+           "  --html         protect the mailto links of the page on standard input\n"
+           "  --in-place     with --html: rewrite each FILE in place instead\n"
            "  --help         show this help and exit\n"
            "  --version      show the version and exit\n"
            "  --             take every further argument as an address\n"
            "\n"
            "Exit status: 0 when every address was encoded, 1 when any was refused, 2 for an\n"
-           "unknown option or when reading or writing failed.\n";
+           "unknown option or when reading or writing failed. With --html: 0 when every page\n"
+           "was protected, 1 when any was refused or could not be replaced, 2 for a usage error\n"
+           "or when standard output could not be written.\n";
 }
 
-std::string refusal(std::string_view argument)
+std::string refusal(std::string_view reason)
 {
-    return std::string(EncodeProgram) + ": unrecognized option '" + std::string(argument) +
-           "'\n" + usageLine() + "Try '" + EncodeProgram + " --help' for more information.\n";
+    return std::string(EncodeProgram) + ": " + std::string(reason) + "\n" + usageLine() + "Try '" +
+           EncodeProgram + " --help' for more information.\n";
+}
+
+TEncodeOptions refused(std::string_view reason)
+{
+    return {TEncodeOptions::Action::Refuse, true, {}, refusal(reason)};
+}
+
+// The options that only go together, and the files that only --in-place takes.
+TEncodeOptions checkedHtmlOptions(TEncodeOptions options, bool html)
+{
+    if (!html)
+        return options.inPlace ? refused("--in-place needs --html") : options;
+    if (!options.addressAsText)
+        return refused("--placeholder does not go with --html");
+    if (!options.inPlace && !options.operands.empty())
+        return refused("files are rewritten only with --in-place; a page on standard input needs none");
+    if (options.inPlace && options.operands.empty())
+        return refused("--in-place needs at least one FILE");
+    options.action = TEncodeOptions::Action::ProtectHtml;
+    return options;
 }
 
 bool isOption(std::string_view argument)
@@ -46,6 +76,7 @@ bool isOption(std::string_view argument)
 TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
 {
     TEncodeOptions options;
+    bool html = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -55,16 +86,20 @@ TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
             optionsEnded = true;
         } else if (argument == "--placeholder") {
             options.addressAsText = false;
+        } else if (argument == "--html") {
+            html = true;
+        } else if (argument == "--in-place") {
+            options.inPlace = true;
         } else if (argument == "--help") {
             return {TEncodeOptions::Action::Help, true, {}, helpText()};
         } else if (argument == "--version") {
             return {TEncodeOptions::Action::Version, true, {},
                     std::string(EncodeProgram) + " (" QUENDREL_NAME ") " QUENDREL_VERSION "\n"};
         } else {
-            return {TEncodeOptions::Action::Refuse, true, {}, refusal(argument)};
+            return refused("unrecognized option '" + std::string(argument) + "'");
         }
     }
-    return options;
+    return checkedHtmlOptions(std::move(options), html);
 }
 
 } // namespace quendrel
