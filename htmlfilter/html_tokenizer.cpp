@@ -336,8 +336,7 @@ bool HtmlTokenizer::readAttributes(std::size_t &at, StartTag &tag)
         } else {
             attribute.valueBegin = attribute.valueEnd = at;
         }
-        if (tag.attribute(attribute.name) == nullptr)
-            tag.attributes.push_back(attribute);
+        tag.attributes.push_back(attribute);
     }
     return false;
 }

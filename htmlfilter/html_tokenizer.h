@@ -26,9 +26,9 @@ struct StartTag {
     bool selfClosing = false;
     std::size_t begin = 0; ///< at "<"
     std::size_t end = 0; ///< just past ">"
-    std::vector<TagAttribute> attributes; ///< in source order, later duplicates dropped
+    std::vector<TagAttribute> attributes; ///< in source order, duplicates too
 
-    /// The attribute named \a lowercaseName, or nullptr.
+    /// The first attribute named \a lowercaseName, the one a parser keeps, or nullptr.
     const TagAttribute *attribute(std::string_view lowercaseName) const;
 };
 
