@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t SiteBytes = std::size_t{100} * 1000 * 1000;
-constexpr std::size_t PageBytes = 30 * 1000; // a generated page with its navigation and styles
+constexpr std::size_t PageBytes = std::size_t{30} * 1000; // a generated page with its navigation and styles
 constexpr std::size_t LinksPerPage = 3;
 constexpr int Rounds = 3;
 constexpr double RatioAim = 1.5;
@@ -36,8 +37,10 @@ std::string page(std::size_t number)
         "<style>body { font: 16px/1.5 sans-serif } a[href^=\"mailto:\"] { color: #036 }</style>\n"
         "<script>window.dataLayer = window.dataLayer || []; // <a href=\"x\"></script>\n"
         "</head>\n<body>\n<!-- generated -->\n<nav><ul>\n";
-    for (const char *word : Words)
-        html += std::string("  <li><a href=\"/") + word + "/\" class=\"nav-link\">" + word + "</a></li>\n";
+    for (const char *word : Words) {
+        html.append(R"(  <li><a href="/)").append(word).append(R"(/" class="nav-link">)");
+        html.append(word).append("</a></li>\n");
+    }
     html += "</ul></nav>\n<main>\n";
     std::size_t links = 0;
     for (std::size_t paragraph = 0; html.size() < PageBytes; ++paragraph) {
@@ -49,9 +52,11 @@ std::string page(std::size_t number)
         if (paragraph % 8 == 3 && links < LinksPerPage) {
             const std::string address = "team" + std::to_string(number) + "-" +
                                         std::to_string(links++) + "@mail.de";
-            html += "Schreiben Sie an <a href=\"mailto:" + address + "\">" + address + "</a>. ";
+            html.append(R"(Schreiben Sie an <a href="mailto:)").append(address).append(R"(">)");
+            html.append(address).append("</a>. ");
         }
-        html += "<img src=\"/img/p" + std::to_string(paragraph) + ".jpg\" alt=\"Bild\" width=\"300\">";
+        html.append(R"(<img src="/img/p)").append(std::to_string(paragraph));
+        html.append(R"(.jpg" alt="Bild" width="300">)");
         html += "</p>\n";
     }
     html += "</main>\n<footer>&copy; 2026 &middot; <a href=\"/impressum/\">Impressum</a></footer>\n"
@@ -84,9 +89,10 @@ int main()
     std::size_t tags = 0;
 
     const double filter = secondsFor([&] {
-        links = 0;
-        for (const std::string &html : site)
-            links += quendrel::ProtectMailtoLinks(html)->links;
+        links = std::accumulate(site.begin(), site.end(), std::size_t{0},
+                                [](std::size_t sum, const std::string &html) {
+                                    return sum + quendrel::ProtectMailtoLinks(html)->links;
+                                });
     });
     const double tokenizer = secondsFor([&] {
         tags = 0;

@@ -6,6 +6,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,15 @@ void require(bool condition, const char *property)
         return;
     std::fprintf(stderr, "property violated: %s\n", property);
     std::abort();
+}
+
+std::string asciiLower(std::string_view text)
+{
+    std::string lower(text.size(), '\0');
+    std::transform(text.begin(), text.end(), lower.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return lower;
 }
 
 // Gumbo reads control characters and noncharacters standing in the page as U+FFFD, where
@@ -54,9 +64,7 @@ bool gumboReadsAsBrowsers(std::string_view page)
 {
     if (overflowsGumbo(page))
         return false;
-    std::string lower(page);
-    for (char &c : lower)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string lower = asciiLower(page);
     for (const std::string_view differing : {"noscript", "<svg", "<math"}) {
         if (lower.find(differing) != std::string::npos)
             return false;
@@ -79,10 +87,7 @@ std::string elementName(const GumboElement &element)
         return gumbo_normalized_tagname(element.tag);
     GumboStringPiece name = element.original_tag;
     gumbo_tag_from_original_text(&name);
-    std::string lower(name.data, name.length);
-    for (char &c : lower)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return lower;
+    return asciiLower(std::string_view(name.data, name.length));
 }
 
 // One line a node, children indented below their parent.

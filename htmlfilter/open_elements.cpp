@@ -35,7 +35,7 @@ const Names ClosingParagraph = {
 
 // End tags that close the element of their name when it is in scope.
 const Names ClosingInScope = {
-    "address", "article", "aside", "blockquote", "button", "center", "details", "dialog",
+    "dd",      "dt",      "address", "article", "aside", "blockquote", "button", "center", "details", "dialog",
     "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer", "header",
     "hgroup",  "listing", "main",  "menu",       "nav",  "ol",   "pre",    "search",
     "section", "summary", "ul",    "form",       "applet", "marquee", "object", "template"};
@@ -231,8 +231,6 @@ void OpenElements::htmlEndTag(std::string_view name)
         closeInScope({"p"}, Scope::Button);
     else if (EqualIgnoringAsciiCase(name, "li"))
         closeInScope({"li"}, Scope::ListItem);
-    else if (equalsAny(name, {"dd", "dt"}))
-        closeInScope({name}, Scope::Default);
     else if (equalsAny(name, Headings))
         closeInScope(Headings, Scope::Default);
     else if (equalsAny(name, ClosingInScope))

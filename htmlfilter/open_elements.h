@@ -33,9 +33,9 @@ private:
     enum class Scope { Default, Button, ListItem, Table };
     struct Element {
         std::string_view name;
-        Namespace ns;
-        bool htmlIntegrationPoint;
-        bool mathTextIntegrationPoint;
+        Namespace ns = Namespace::Html;
+        bool htmlIntegrationPoint = false;
+        bool mathTextIntegrationPoint = false;
 
         bool isHtml(Names names) const;
         bool isSpecial() const;
