@@ -32,8 +32,8 @@ std::string helpText()
 
 std::string refusal(std::string_view argument)
 {
-    return std::string(EncodeProgram) + ": unrecognized option '" + std::string(argument) +
-           "'\n" + usageLine() + "Try '" + EncodeProgram + " --help' for more information.\n";
+    return std::string(EncodeProgram) + ": unrecognized option '" + std::string(argument) + "'\n" +
+           usageLine() + "Try '" + EncodeProgram + " --help' for more information.\n";
 }
 
 bool isOption(std::string_view argument)
@@ -58,7 +58,9 @@ TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
         } else if (argument == "--help") {
             return {TEncodeOptions::Action::Help, true, {}, helpText()};
         } else if (argument == "--version") {
-            return {TEncodeOptions::Action::Version, true, {},
+            return {TEncodeOptions::Action::Version,
+                    true,
+                    {},
                     std::string(EncodeProgram) + " (" QUENDREL_NAME ") " QUENDREL_VERSION "\n"};
         } else {
             return {TEncodeOptions::Action::Refuse, true, {}, refusal(argument)};
