@@ -3,6 +3,7 @@
 #include "quendrel_config.h"
 
 #include <string_view>
+#include <utility>
 
 namespace quendrel {
 
@@ -30,6 +31,11 @@ std::string helpText()
            "unknown option or when reading or writing failed.\n";
 }
 
+std::string versionText()
+{
+    return std::string(EncodeProgram) + " (" QUENDREL_NAME ") " QUENDREL_VERSION "\n";
+}
+
 std::string refusal(std::string_view argument)
 {
     return std::string(EncodeProgram) + ": unrecognized option '" + std::string(argument) + "'\n" +
@@ -39,6 +45,14 @@ std::string refusal(std::string_view argument)
 bool isOption(std::string_view argument)
 {
     return argument.size() > 1 && argument.front() == '-';
+}
+
+TEncodeOptions decided(TEncodeOptions::Action action, std::string text)
+{
+    TEncodeOptions options;
+    options.action = action;
+    options.text = std::move(text);
+    return options;
 }
 
 } // namespace
@@ -56,14 +70,11 @@ TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
         } else if (argument == "--placeholder") {
             options.addressAsText = false;
         } else if (argument == "--help") {
-            return {TEncodeOptions::Action::Help, true, {}, helpText()};
+            return decided(TEncodeOptions::Action::Help, helpText());
         } else if (argument == "--version") {
-            return {TEncodeOptions::Action::Version,
-                    true,
-                    {},
-                    std::string(EncodeProgram) + " (" QUENDREL_NAME ") " QUENDREL_VERSION "\n"};
+            return decided(TEncodeOptions::Action::Version, versionText());
         } else {
-            return {TEncodeOptions::Action::Refuse, true, {}, refusal(argument)};
+            return decided(TEncodeOptions::Action::Refuse, refusal(argument));
         }
     }
     return options;
