@@ -197,6 +197,9 @@ expect_trouble "arguments to a full disk" "cannot write standard output"
 status=0
 "${encoder[@]}" <"$work/many.in" >/dev/full 2>"$work/err" || status=$?
 expect_trouble "lines to a full disk" "cannot write standard output"
+status=0
+"${encoder[@]}" --help >/dev/full 2>"$work/err" || status=$?
+expect_trouble "the usage to a full disk" "cannot write standard output"
 echo 0 >"$work/status"
 { "${encoder[@]}" <"$work/many.in" 2>"$work/err" || echo $? >"$work/status"; } | head -c 1 >/dev/null
 status=$(cat "$work/status")
