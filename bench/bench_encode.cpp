@@ -39,11 +39,11 @@ struct Sample {
 // Addresses of the usual shapes and lengths, the same on every run.
 void writeAddresses(const std::filesystem::path &path, std::size_t count)
 {
-    constexpr std::array<std::string_view, 8> first = {"kim", "alexandra", "jo", "friedrich",
-                                                       "li", "marie-luise", "tom", "sanne"};
+    constexpr std::array<std::string_view, 8> first = {"kim", "alexandra",   "jo",  "friedrich",
+                                                       "li",  "marie-luise", "tom", "sanne"};
     constexpr std::array<std::string_view, 6> domain = {
-        "example.org", "mail-1.de", "firma-beispiel.com", "uni-musterstadt.de", "b.io",
-        "verein.example.co.uk"};
+        "example.org",        "mail-1.de", "firma-beispiel.com",
+        "uni-musterstadt.de", "b.io",      "verein.example.co.uk"};
     std::FILE *file = std::fopen(path.c_str(), "w");
     for (std::size_t i = 0; i < count; ++i)
         std::fprintf(file, "%s.%zu@%s\n", first[i % first.size()].data(), i,
@@ -60,8 +60,9 @@ pid_t spawn(const std::vector<std::string> &command, int in, int out)
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     std::vector<char *> argv;
     argv.reserve(command.size() + 1);
-    std::transform(command.begin(), command.end(), std::back_inserter(argv),
-                   [](const std::string &argument) { return const_cast<char *>(argument.c_str()); });
+    std::transform(
+        command.begin(), command.end(), std::back_inserter(argv),
+        [](const std::string &argument) { return const_cast<char *>(argument.c_str()); });
     argv.push_back(nullptr);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
@@ -195,16 +196,17 @@ int main(int argc, char *argv[])
     std::printf("%-36s %8.3f s\n", "quendrel-encode < addresses | wc -c",
                 medianOf(encoding, &Sample::seconds));
     std::printf("%-36s %8.3f s\n", "cat anchors | wc -c", medianOf(catting, &Sample::seconds));
-    printVerdict("time ratio to cat", medianOf(encoding, &Sample::seconds) /
-                                          medianOf(catting, &Sample::seconds),
+    printVerdict("time ratio to cat",
+                 medianOf(encoding, &Sample::seconds) / medianOf(catting, &Sample::seconds),
                  RatioAim);
     std::printf("%-36s %8.1f MiB\n", ("peak RSS, " + std::to_string(tenth) + " addresses").c_str(),
                 medianOf(encodingTenth, &Sample::peakRssMiB));
     std::printf("%-36s %8.1f MiB\n",
                 ("peak RSS, " + std::to_string(addresses) + " addresses").c_str(),
                 medianOf(encoding, &Sample::peakRssMiB));
-    printVerdict("memory ratio, all to a tenth", medianOf(encoding, &Sample::peakRssMiB) /
-                                                     medianOf(encodingTenth, &Sample::peakRssMiB),
+    printVerdict("memory ratio, all to a tenth",
+                 medianOf(encoding, &Sample::peakRssMiB) /
+                     medianOf(encodingTenth, &Sample::peakRssMiB),
                  MemoryRatioAim);
     return 0;
 }

@@ -91,8 +91,8 @@ int EncodeAddresses(const TEncodeOptions &options, std::istream &in, std::ostrea
     } else {
         std::string line;
         while (out && nextLine(in, line, batch, out)) {
-            refused |= !encodeOne(line, options.addressAsText, "line", ++number, batch,
-                                  diagnostics);
+            refused |=
+                !encodeOne(line, options.addressAsText, "line", ++number, batch, diagnostics);
             batch.pass(out);
         }
     }

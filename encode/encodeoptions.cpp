@@ -40,15 +40,33 @@ std::string helpText()
            "or when standard output could not be written.\n";
 }
 
+std::string versionText()
+{
+    return std::string(EncodeProgram) + " (" QUENDREL_NAME ") " QUENDREL_VERSION "\n";
+}
+
 std::string refusal(std::string_view reason)
 {
     return std::string(EncodeProgram) + ": " + std::string(reason) + "\n" + usageLine() + "Try '" +
            EncodeProgram + " --help' for more information.\n";
 }
 
+bool isOption(std::string_view argument)
+{
+    return argument.size() > 1 && argument.front() == '-';
+}
+
+TEncodeOptions decided(TEncodeOptions::Action action, std::string text)
+{
+    TEncodeOptions options;
+    options.action = action;
+    options.text = std::move(text);
+    return options;
+}
+
 TEncodeOptions refused(std::string_view reason)
 {
-    return {TEncodeOptions::Action::Refuse, true, {}, refusal(reason)};
+    return decided(TEncodeOptions::Action::Refuse, refusal(reason));
 }
 
 // The options that only go together, and the files that only --in-place takes.
@@ -64,11 +82,6 @@ TEncodeOptions checkedHtmlOptions(TEncodeOptions options, bool html)
         return refused("--in-place needs at least one FILE");
     options.action = TEncodeOptions::Action::ProtectHtml;
     return options;
-}
-
-bool isOption(std::string_view argument)
-{
-    return argument.size() > 1 && argument.front() == '-';
 }
 
 } // namespace
@@ -91,10 +104,9 @@ TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
         } else if (argument == "--in-place") {
             options.inPlace = true;
         } else if (argument == "--help") {
-            return {TEncodeOptions::Action::Help, true, {}, helpText()};
+            return decided(TEncodeOptions::Action::Help, helpText());
         } else if (argument == "--version") {
-            return {TEncodeOptions::Action::Version, true, {},
-                    std::string(EncodeProgram) + " (" QUENDREL_NAME ") " QUENDREL_VERSION "\n"};
+            return decided(TEncodeOptions::Action::Version, versionText());
         } else {
             return refused("unrecognized option '" + std::string(argument) + "'");
         }

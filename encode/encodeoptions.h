@@ -20,7 +20,8 @@ struct TEncodeOptions {
     enum class Action { EncodeAddresses, ProtectHtml, Help, Version, Refuse };
 
     Action action = Action::EncodeAddresses;
-    /// False with --placeholder: LINK-TEXT is the link text, as with the window's check box cleared.
+    /// False with --placeholder: LINK-TEXT is the link text, as with the window's check box
+    /// cleared.
     bool addressAsText = true;
     /// The arguments that are not options, in their order.
     std::vector<std::string> operands;

@@ -60,6 +60,7 @@ int finish(int status)
 int main(int argc, char *argv[])
 {
     setUpStandardStreams();
+    errno = 0;
     const TEncodeOptions options = ParseEncodeOptions(argc, argv);
     switch (options.action) {
     case TEncodeOptions::Action::Help:
@@ -70,7 +71,6 @@ int main(int argc, char *argv[])
         std::cerr << options.text;
         return EncodeStatus::Trouble;
     case TEncodeOptions::Action::EncodeAddresses:
-        errno = 0;
         return finish(EncodeAddresses(options, std::cin, std::cout, std::cerr));
     case TEncodeOptions::Action::ProtectHtml:
         errno = 0;

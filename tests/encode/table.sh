@@ -126,15 +126,16 @@ expect_rows line LINK-TEXT
 run "$work/crlf.in" --placeholder
 expect 1 "the table as lines ending in CR LF, the last without, the placeholder as link text"
 
-# Longer than the address field holds, and than any buffer a program would read in one go.
+# Longer than the address field holds, and than any buffer a program would read in one go; a
+# line end cut off after its CR.
 long_local=$(printf 'x%.0s' $(seq 100000))
-printf '%s@example.org\n' "$long_local" >"$work/long.in"
+printf '%s@example.org\r' "$long_local" >"$work/long.in"
 x_refs=$(printf '&#120;%.0s' $(seq 100000))
 encoded="$x_refs$(references '@example.org')"
 printf '<A HREF="%s%s">%s</A>\n' "$(references mailto:)" "$encoded" "$encoded" >"$work/expected.out"
 : >"$work/expected.err"
 run "$work/long.in"
-expect 0 "an address of 100,000 characters and more"
+expect 0 "an address of 100,000 characters and more, the CR of its line end last"
 
 # An option after an address is still an option.
 printf '%s\n' "$(anchor kim@example.org LINK-TEXT)" >"$work/expected.out"
@@ -196,6 +197,9 @@ expect_trouble "arguments to a full disk" "cannot write standard output"
 status=0
 "${encoder[@]}" <"$work/many.in" >/dev/full 2>"$work/err" || status=$?
 expect_trouble "lines to a full disk" "cannot write standard output"
+status=0
+"${encoder[@]}" --help >/dev/full 2>"$work/err" || status=$?
+expect_trouble "the usage to a full disk" "cannot write standard output"
 echo 0 >"$work/status"
 { "${encoder[@]}" <"$work/many.in" 2>"$work/err" || echo $? >"$work/status"; } | head -c 1 >/dev/null
 status=$(cat "$work/status")
