@@ -84,7 +84,9 @@ bool replaceWhole(const fs::path &target, std::string_view bytes, fs::perms perm
 {
     const fs::path temporary = temporaryBeside(target);
     errno = 0;
-    // "x": the name must be new, never an existing file or a link planted there.
+    // "x": the name must be new, never an existing file or a link planted there, where the C
+    // library honours it (glibc does; Windows' msvcrt ignores it, and the random name alone
+    // keeps the file apart there).
     TFile file(std::fopen(temporary.string().c_str(), "wbx"));
     if (!file) {
         error = "cannot replace: cannot create a file in its folder: " + systemReason(errno);
