@@ -4,12 +4,11 @@
 #include "address_check.h"
 #include "anchor_builder.h"
 #include "resource_strings.h"
+#include "require_property.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -18,14 +17,6 @@
 namespace {
 
 using namespace quendrel;
-
-void require(bool condition, const char *property)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property violated: %s\n", property);
-    std::abort();
-}
 
 // Local part, first at-sign, a run without full stop, a full stop, at least one more character.
 bool structureComplete(std::string_view address)

@@ -3,6 +3,7 @@
 
 #include "mailto_protector.h"
 #include "utf8.h"
+#include "require_property.h"
 
 #include <gumbo.h>
 
@@ -10,8 +11,6 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -20,14 +19,6 @@
 namespace {
 
 using namespace quendrel;
-
-void require(bool condition, const char *property)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property violated: %s\n", property);
-    std::abort();
-}
 
 std::string asciiLower(std::string_view text)
 {
