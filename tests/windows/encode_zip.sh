@@ -17,8 +17,9 @@ session_need unzip wine x86_64-w64-mingw32-objdump
 unzip -q "$zip" -d "$SESSION_DIR/unpacked"
 program=$(find "$SESSION_DIR/unpacked" -name quendrel-encode.exe)
 [ -n "$program" ] || { echo "encode: the zip holds no quendrel-encode.exe" >&2; exit 1; }
-# A console program gets the standard streams of the command prompt that starts it.
-x86_64-w64-mingw32-objdump -p "$program" | grep -q '^Subsystem.*(Windows CUI)$' ||
+# A console program gets the standard streams of the command prompt that starts it. grep reads
+# all of objdump's output, which would otherwise fail on the closed pipe under pipefail.
+x86_64-w64-mingw32-objdump -p "$program" | grep '^Subsystem.*(Windows CUI)$' >/dev/null ||
     { echo "encode: quendrel-encode.exe is not a console program" >&2; exit 1; }
 echo "encode: the zip holds quendrel-encode.exe, a console program"
 
