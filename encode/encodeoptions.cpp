@@ -23,9 +23,10 @@ std::string helpText()
            "of the address are decimal character references, exactly as the " QUENDREL_NAME "\n"
            "window encodes it. A refused address is named on standard error.\n"
            "\n"
-           "With --html it reads an HTML page in UTF-8 instead and writes it with the target of\n"
-           "every mailto link, and a link text that is the address alone, encoded the same way;\n"
-           "nothing else changes. Standard error says how many links were protected.\n"
+           "With --html it reads an HTML page in UTF-8 instead and writes it with the target\n"
+           "of every mailto link, and a link text that is the address alone, encoded the\n"
+           "same way; nothing else changes. Standard error says how many links were\n"
+           "protected.\n"
            "\n"
            "  --placeholder  use LINK-TEXT as the link text instead of the address\n"
            "  --html         protect the mailto links of the page on standard input\n"
@@ -36,8 +37,8 @@ std::string helpText()
            "\n"
            "Exit status: 0 when every address was encoded, 1 when any was refused, 2 for an\n"
            "unknown option or when reading or writing failed. With --html: 0 when every page\n"
-           "was protected, 1 when any was refused or could not be replaced, 2 for a usage error\n"
-           "or when standard output could not be written.\n";
+           "was protected, 1 when any was refused or could not be replaced, 2 for a usage\n"
+           "error or when standard output could not be written.\n";
 }
 
 std::string versionText()
@@ -77,7 +78,7 @@ TEncodeOptions checkedHtmlOptions(TEncodeOptions options, bool html)
     if (!options.addressAsText)
         return refused("--placeholder does not go with --html");
     if (!options.inPlace && !options.operands.empty())
-        return refused("files are rewritten only with --in-place; a page on standard input needs none");
+        return refused("files are rewritten only with --in-place");
     if (options.inPlace && options.operands.empty())
         return refused("--in-place needs at least one FILE");
     options.action = TEncodeOptions::Action::ProtectHtml;
