@@ -4,6 +4,7 @@
 #include "taccessiblefactory.h"
 #include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
+#include "tcheckbox.h"
 #include "tglyphbutton.h"
 #include "tonelinepaste.h"
 #include "tplaintextmemo.h"
@@ -14,7 +15,6 @@
 #include "anchor_builder.h"
 #include "resource_strings.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QFontInfo>
@@ -166,7 +166,7 @@ void TformMain::createControls()
     createResultArea();
 
     cbAddressInLink =
-        new QCheckBox(QStringLiteral("Email-Adresse als Text für den Link benutzen"), this);
+        new TCheckBox(QStringLiteral("Email-Adresse als Text für den Link benutzen"), this);
     cbAddressInLink->setObjectName(QStringLiteral("cbAddressInLink"));
     cbAddressInLink->setGeometry(OptionGeometry);
     cbAddressInLink->setChecked(true);
