@@ -8,6 +8,7 @@
 #include "tglyphbutton.h"
 #include "tonelinepaste.h"
 #include "tplaintextmemo.h"
+#include "windowplacement.h"
 
 #include "quendrel_config.h"
 
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -134,7 +134,6 @@ TformMain::TformMain(QWidget *parent)
     setTabOrderChain();
     connectHandlers();
     resize(ClientSize);
-    centreOnScreen();
     edEmail->setFocus();
 }
 
@@ -239,10 +238,12 @@ void TformMain::connectHandlers()
     connect(btnCopy, &QPushButton::clicked, this, &TformMain::btnCopyClick);
 }
 
+// Before the window is mapped, so it appears where it stays: centred by its frame, title bar
+// included, as on Windows.
 void TformMain::centreOnScreen()
 {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    setGeometry(centredClientRect(size(), frameMarginsBeforeMapping(windowHandle()),
+                                  screen()->availableGeometry()));
 }
 
 void TformMain::changeEvent(QEvent *event)
@@ -259,6 +260,7 @@ void TformMain::showEvent(QShowEvent *event)
     if (firstShowDone)
         return;
     firstShowDone = true;
+    centreOnScreen();
     FormShow();
 }
 
