@@ -154,7 +154,9 @@ QMargins frameMarginsBeforeMapping(QWindow *window)
 
 QRect centredClientRect(QSize clientSize, QMargins frame, QRect available)
 {
-    const QRect outer =
+    QRect outer =
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize.grownBy(frame), available);
+    outer.moveTopLeft(
+        {std::max(outer.left(), available.left()), std::max(outer.top(), available.top())});
     return outer.marginsRemoved(frame);
 }

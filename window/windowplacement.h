@@ -17,6 +17,7 @@ QMargins frameMarginsBeforeMapping(QWindow *window);
 
 /**
  * The client rectangle of a window of \a clientSize whose \a frame, title bar included, is
- * centred on \a available.
+ * centred on \a available; where the frame does not fit, its top-left corner stays on the
+ * area, so the title bar and the controls nearest to it remain in reach.
  */
 QRect centredClientRect(QSize clientSize, QMargins frame, QRect available);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where the real program's window opens on an X server under openbox: its frame, title bar
-# included, centred on the work area. The frame is placed before it is mapped, so it never
-# moves once it is on the screen.
+# included, centred on the work area; where the window is wider or taller than the screen
+# (QT_SCALE_FACTOR 3 and 4 on 1024 x 768), the frame's top-left corner on the work area. The
+# frame is placed before it is mapped, so it never moves once it is on the screen.
 #
 # Usage: e2e_placement.sh <path to quendrel>
 set -euo pipefail
@@ -66,7 +67,7 @@ check_axis() {
 
 address='kim_2@mail-1.de'
 
-for scale in 1; do
+for scale in 1 3 4; do
     session_app QT_SCALE_FACTOR="$scale" "$program"
     # Encode and Copy by keyboard: once the anchor is on the clipboard, the window has long
     # been through its first show and paint.
