@@ -2,9 +2,11 @@
 # Where the real program's window opens on an X server under openbox: its frame, title bar
 # included, centred on the work area; where the window is wider or taller than the screen
 # (QT_SCALE_FACTOR 3 and 4 on 1024 x 768), the frame's top-left corner on the work area. The
-# frame is placed before it is mapped, so it never moves once it is on the screen.
+# frame is placed before it is mapped, so it never moves once it is on the screen. Also a real
+# pointer click right of the link-text option's caption, which toggles the option: the anchor
+# copied next has the placeholder as its link text.
 #
-# Usage: e2e_placement.sh <path to quendrel>
+# Usage: e2e_geometry.sh <path to quendrel>
 set -euo pipefail
 export LC_ALL=C
 program=$1
@@ -58,13 +60,16 @@ check_axis() {
     if ((size <= area_size)); then
         local off=$((2 * start + size - 2 * area_start - area_size))
         ((off >= -2 && off <= 2)) ||
-            { echo "placement: $what: frame at $start+$size, not centred on $area_start+$area_size" >&2; exit 1; }
+            { echo "geometry: $what: frame at $start+$size, not centred on $area_start+$area_size" >&2; exit 1; }
     else
         ((start >= area_start && start < area_start + scale)) ||
-            { echo "placement: $what: frame at $start+$size, beyond the area's edge $area_start" >&2; exit 1; }
+            { echo "geometry: $what: frame at $start+$size, beyond the area's edge $area_start" >&2; exit 1; }
     fi
 }
 
+# The option's rectangle in the stored layout, and a point in it right of the caption.
+option_x=96 option_y=36 option_width=313 option_height=17
+right_of_caption_x=$((option_x + option_width - 10)) option_middle_y=$((option_y + option_height / 2))
 address='kim_2@mail-1.de'
 
 for scale in 1 3 4; do
@@ -74,12 +79,17 @@ for scale in 1 3 4; do
     xdotool type --delay 10 "$address"
     xdotool key Return Return
     expect_clipboard "$(anchor "$address")" "Encode and Copy at scale $scale"
+    if [ "$scale" = 1 ]; then
+        xdotool mousemove --window "$session_window" "$right_of_caption_x" "$option_middle_y" click 1
+        xdotool key alt+k
+        expect_clipboard "$(anchor "$address" LINK-TEXT)" "a click right of the option's caption"
+    fi
 
     read -r x y width height < <(frame_of "$session_window")
-    echo "placement: scale $scale: frame ${width}x${height} at $x,$y on the area ${area_w}x${area_h} at $area_x,$area_y"
+    echo "geometry: scale $scale: frame ${width}x${height} at $x,$y on the area ${area_w}x${area_h} at $area_x,$area_y"
     frame=$(xwininfo -id "$session_window" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
     moves=$(positions_after_map "$frame" | tr '\n' ' ')
-    [ -z "$moves" ] || { echo "placement: scale $scale: the frame moved after it was mapped: $moves" >&2; exit 1; }
+    [ -z "$moves" ] || { echo "geometry: scale $scale: the frame moved after it was mapped: $moves" >&2; exit 1; }
     check_axis "scale $scale, across" "$x" "$width" "$area_x" "$area_w" "$scale"
     check_axis "scale $scale, down" "$y" "$height" "$area_y" "$area_h" "$scale"
     kill "$session_app_pid"
