@@ -54,7 +54,8 @@ void TestCheckBox::clickToggles()
     QFETCH(bool, outsideQtsClickRect);
     QFETCH(bool, toggles);
 
-    TCheckBox box(QStringLiteral("Email-Adresse als Text für den Link benutzen"));
+    // A caption far shorter than the box in any font.
+    TCheckBox box(QStringLiteral("Link-Text"));
     box.resize(OptionSize);
     box.setChecked(true);
     box.show();
