@@ -114,7 +114,7 @@ QIcon applicationIcon()
     // into one property at start-up, where 128 and 256 alone cost several milliseconds; larger
     // pictures come from the installed icon theme, the .ico and the .icns instead.
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
+    for (int size : {16, 24, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(
             readPicture(QStringLiteral(":/icons/quendrel-%1.png").arg(size), "png")));
     return icon;

@@ -8,7 +8,7 @@
 namespace {
 
 // The pictures drawn by hand, pixel for pixel, for the sizes at which the scaled SVG blurs.
-const QList<int> HandDrawnSizes{16, 32};
+const QList<int> HandDrawnSizes{16, 24, 32};
 
 QImage comparable(const QImage &picture)
 {
