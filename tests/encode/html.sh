@@ -67,8 +67,11 @@ cp "$pages"/*.html "$site/kontakt/"
 ln -s kontakt/plain-link.html "$site/link.html"
 chmod 0640 "$site/kontakt/plain-link.html"
 chmod 0604 "$site/kontakt/image-map.html"
-ls -i "$site/kontakt/empty.html" >"$work/inode.before"
-mapfile -t files < <(cd "$site" && ls kontakt/*.html | grep -v /invalid-)
+inode=$(stat -c %i "$site/kontakt/empty.html")
+files=()
+for file in "$site"/kontakt/*.html; do
+    [[ $file == */invalid-* ]] || files+=("kontakt/${file##*/}")
+done
 (cd "$site" && "$encoder" --html --in-place -- "${files[@]}" link.html) 2>"$work/err" ||
     fail "a site: status $?"
 for file in "${files[@]}"; do
@@ -81,7 +84,7 @@ expect_line link.html "1 link protected"
 [ -L "$site/link.html" ] || fail "the link to a page is no link any more"
 [ "$(stat -c %a "$site/kontakt/plain-link.html")" = 640 ] &&
     [ "$(stat -c %a "$site/kontakt/image-map.html")" = 604 ] || fail "the permission bits changed"
-ls -i "$site/kontakt/empty.html" | cmp -s - "$work/inode.before" || fail "an unchanged page was written"
+[ "$(stat -c %i "$site/kontakt/empty.html")" = "$inode" ] || fail "an unchanged page was written"
 [ -z "$(find "$site" -name '.*.quendrel-*')" ] || fail "a temporary file was left"
 pass "--in-place over a site: each page as --html writes it, modes kept, one line a file"
 
