@@ -80,97 +80,75 @@ bool isTagNameEnd(std::string_view source, std::size_t at)
            (isWhitespace(source[at]) || source[at] == '/' || source[at] == '>');
 }
 
-enum class ScriptState { Data, Escaped, EscapedDash, EscapedDashDash, Double, DoubleDash, DoubleDashDash };
+// The runs of script data: plain, escaped by "<!--", and double-escaped by a "<script" inside.
+enum class ScriptRun { Data, Escaped, DoubleEscaped };
 
 // Where the script's end tag "</script" starts, following the script data states with their
 // escapes: inside "<!--", a "<script" starts a double-escaped run, in which "</script" does
-// not end the script but ends that run.
+// not end the script but ends that run. In both escaped runs "-->" ends the escape; the dash
+// states are counted as dashes.
 std::size_t scriptDataEnd(std::string_view source, std::size_t at)
 {
     constexpr std::string_view Script = "script";
-    ScriptState state = ScriptState::Data;
+    constexpr int EscapeOpenDashes = 2; // "<!--" leaves the two dashes that "-->" needs
+    ScriptRun run = ScriptRun::Data;
+    int dashes = 0;
     const auto lessThanInEscaped = [&] {
         if (isEndTagAt(source, at, Script))
             return true;
         const std::size_t nameEnd = skipLetters(source, at + 1);
         if (nameEnd > at + 1 && isTagNameEnd(source, nameEnd)) {
             if (EqualIgnoringAsciiCase(source.substr(at + 1, nameEnd - at - 1), Script))
-                state = ScriptState::Double;
-            else
-                state = ScriptState::Escaped;
+                run = ScriptRun::DoubleEscaped;
             at = nameEnd + 1;
         } else {
-            state = ScriptState::Escaped;
             at = std::max(nameEnd, at + 1);
         }
         return false;
     };
     const auto lessThanInDoubleEscaped = [&] {
-        if (source.compare(at, 2, "</") == 0) {
-            const std::size_t nameEnd = skipLetters(source, at + 2);
-            if (isTagNameEnd(source, nameEnd)) {
-                const bool script =
-                    EqualIgnoringAsciiCase(source.substr(at + 2, nameEnd - at - 2), Script);
-                state = script ? ScriptState::Escaped : ScriptState::Double;
-                at = nameEnd + 1;
-                return;
-            }
-            at = nameEnd;
-        } else {
+        if (source.compare(at, 2, "</") != 0) {
             ++at;
+            return;
         }
-        state = ScriptState::Double;
+        const std::size_t nameEnd = skipLetters(source, at + 2);
+        if (!isTagNameEnd(source, nameEnd)) {
+            at = nameEnd;
+            return;
+        }
+        if (EqualIgnoringAsciiCase(source.substr(at + 2, nameEnd - at - 2), Script))
+            run = ScriptRun::Escaped;
+        at = nameEnd + 1;
     };
 
     while (at < source.size()) {
         const char c = source[at];
-        switch (state) {
-        case ScriptState::Data:
-            if (c == '<') {
-                if (isEndTagAt(source, at, Script))
-                    return at;
-                if (source.compare(at + 1, 3, "!--") == 0) {
-                    state = ScriptState::EscapedDashDash;
-                    at += 4;
-                    continue;
-                }
-            }
-            ++at;
-            break;
-        case ScriptState::Escaped:
-        case ScriptState::EscapedDash:
-        case ScriptState::EscapedDashDash:
-            if (c == '<') {
-                if (lessThanInEscaped())
-                    return at;
+        if (run == ScriptRun::Data) {
+            if (c == '<' && isEndTagAt(source, at, Script))
+                return at;
+            if (c == '<' && source.compare(at + 1, 3, "!--") == 0) {
+                run = ScriptRun::Escaped;
+                dashes = EscapeOpenDashes;
+                at += 4;
                 continue;
             }
-            if (c == '-')
-                state = state == ScriptState::Escaped ? ScriptState::EscapedDash
-                                                      : ScriptState::EscapedDashDash;
-            else if (c == '>' && state == ScriptState::EscapedDashDash)
-                state = ScriptState::Data;
-            else
-                state = ScriptState::Escaped;
             ++at;
-            break;
-        case ScriptState::Double:
-        case ScriptState::DoubleDash:
-        case ScriptState::DoubleDashDash:
-            if (c == '<') {
-                lessThanInDoubleEscaped();
-                continue;
-            }
-            if (c == '-')
-                state = state == ScriptState::Double ? ScriptState::DoubleDash
-                                                     : ScriptState::DoubleDashDash;
-            else if (c == '>' && state == ScriptState::DoubleDashDash)
-                state = ScriptState::Data;
-            else
-                state = ScriptState::Double;
-            ++at;
-            break;
+            continue;
         }
+        if (c == '<') {
+            if (run == ScriptRun::Escaped ? lessThanInEscaped() : (lessThanInDoubleEscaped(), false))
+                return at;
+            dashes = 0;
+            continue;
+        }
+        if (c == '-') {
+            dashes = std::min(dashes + 1, EscapeOpenDashes);
+        } else {
+            if (c == '>' && dashes == EscapeOpenDashes)
+                run = ScriptRun::Data;
+            dashes = 0;
+        }
+        ++at;
     }
     return npos;
 }
