@@ -89,7 +89,8 @@ bool replaceWhole(const fs::path &target, std::string_view bytes, fs::perms perm
     // keeps the file apart there).
     TFile file(std::fopen(temporary.string().c_str(), "wbx"));
     if (!file) {
-        error = "cannot replace: cannot create a file in its folder: " + systemReason(errno);
+        error = "cannot replace: cannot create a file in its folder: " + systemReason(errno) +
+                "; left unchanged";
         return false;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
