@@ -104,7 +104,8 @@ chown -R nobody:nogroup "$work/readonly" "$work/writable"
 chmod 0555 "$work/readonly"
 status=0
 (cd "$work" && "${user[@]}" "$bin/quendrel-encode" --html --in-place readonly/plain-link.html \
-    writable/query.html writable/invalid-utf8.html readonly writable/plain-link.html) \
+    writable/query.html writable/invalid-utf8.html readonly writable/missing.html \
+    writable/plain-link.html) \
     2>"$work/err" || status=$?
 expect_status 1 "permissions"
 expect_line readonly/plain-link.html \
@@ -113,13 +114,14 @@ expect_line writable/query.html "cannot read: Permission denied"
 expect_line writable/invalid-utf8.html \
     "not valid UTF-8 (pages in other encodings are not supported); left unchanged"
 expect_line readonly "not a regular file"
+expect_line writable/missing.html "cannot read: No such file or directory"
 expect_line writable/plain-link.html "1 link protected"
 cmp -s "$pages/plain-link.html" "$work/readonly/plain-link.html" &&
     cmp -s "$pages/query.html" "$work/writable/query.html" &&
     cmp -s "$pages/invalid-utf8.html" "$work/writable/invalid-utf8.html" ||
     fail "a file that failed was changed"
 ! cmp -s "$pages/plain-link.html" "$work/writable/plain-link.html" || fail "the good file was not protected"
-pass "a read-only folder, an unreadable file, a page not in UTF-8, a folder: named, untouched, status 1"
+pass "a read-only folder, an unreadable file, a page not in UTF-8, a folder, a missing file: named, untouched, status 1"
 
 # A disk with no room for the protected page, which is longer than the page.
 mkdir "$disk"
