@@ -19,20 +19,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t SiteBytes = std::size_t{100} * 1000 * 1000;
-constexpr std::size_t PageBytes = std::size_t{30} * 1000; // a generated page with its navigation and styles
+constexpr std::size_t PageBytes =
+    std::size_t{30} * 1000; // a generated page with its navigation and styles
 constexpr std::size_t LinksPerPage = 3;
 constexpr int Rounds = 3;
 constexpr double RatioAim = 1.5;
 
-const char *const Words[] = {"Kontakt", "Impressum", "Leistungen", "Anfahrt", "Öffnungszeiten",
-                             "Beratung", "Termin", "Angebot", "Preise", "Team"};
+const char *const Words[] = {"Kontakt",  "Impressum", "Leistungen", "Anfahrt", "Öffnungszeiten",
+                             "Beratung", "Termin",    "Angebot",    "Preise",  "Team"};
 
 // One page as a site generator writes it, the same for the same number.
 std::string page(std::size_t number)
 {
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>Seite " + std::to_string(number) + "</title>\n"
+        "<title>Seite " +
+        std::to_string(number) +
+        "</title>\n"
         "<link rel=\"stylesheet\" href=\"/css/site.css\">\n"
         "<style>body { font: 16px/1.5 sans-serif } a[href^=\"mailto:\"] { color: #036 }</style>\n"
         "<script>window.dataLayer = window.dataLayer || []; // <a href=\"x\"></script>\n"
@@ -50,8 +53,8 @@ std::string page(std::size_t number)
             html += word % 12 == 11 ? ". " : " ";
         }
         if (paragraph % 8 == 3 && links < LinksPerPage) {
-            const std::string address = "team" + std::to_string(number) + "-" +
-                                        std::to_string(links++) + "@mail.de";
+            const std::string address =
+                "team" + std::to_string(number) + "-" + std::to_string(links++) + "@mail.de";
             html.append(R"(Schreiben Sie an <a href="mailto:)").append(address).append(R"(">)");
             html.append(address).append("</a>. ");
         }
@@ -104,9 +107,9 @@ int main()
     });
     const double gumbo = secondsFor([&] {
         for (const std::string &html : site)
-            gumbo_destroy_output(&kGumboDefaultOptions,
-                                 gumbo_parse_with_options(&kGumboDefaultOptions, html.data(),
-                                                          html.size()));
+            gumbo_destroy_output(
+                &kGumboDefaultOptions,
+                gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
     });
 
     const double megabytes = static_cast<double>(bytes) / 1e6;

@@ -124,7 +124,8 @@ bool protectFile(const std::string &name, std::ostream &diagnostics)
     }
     const fs::file_status status = fs::status(target, failure);
     if (failure || !fs::is_regular_file(status)) {
-        report(diagnostics, name, failure ? "cannot read: " + failure.message() : "not a regular file");
+        report(diagnostics, name,
+               failure ? "cannot read: " + failure.message() : "not a regular file");
         return false;
     }
     std::string error;

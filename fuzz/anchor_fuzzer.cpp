@@ -3,8 +3,8 @@
 #include "address_chars.h"
 #include "address_check.h"
 #include "anchor_builder.h"
-#include "resource_strings.h"
 #include "require_property.h"
+#include "resource_strings.h"
 
 #include <algorithm>
 #include <cstddef>

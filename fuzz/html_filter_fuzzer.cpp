@@ -2,8 +2,8 @@
 // the same tree as the page, and filtering it again changes nothing.
 
 #include "mailto_protector.h"
-#include "utf8.h"
 #include "require_property.h"
+#include "utf8.h"
 
 #include <gumbo.h>
 
@@ -35,7 +35,8 @@ std::string asciiLower(std::string_view text)
 // in it. The trees of such pages are left to the other oracles.
 bool overflowsGumbo(std::string_view page)
 {
-    for (std::size_t at = page.find("&#"); at != std::string_view::npos; at = page.find("&#", at + 1)) {
+    for (std::size_t at = page.find("&#"); at != std::string_view::npos;
+         at = page.find("&#", at + 1)) {
         std::size_t digits = at + 2;
         const bool hex = digits < page.size() && (page[digits] == 'x' || page[digits] == 'X');
         digits += hex;
@@ -146,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!filtered)
         return 0;
     if (gumboReadsAsBrowsers(page))
-        require(parsedTree(filtered->html) == parsedTree(page), "the filtered page parses the same");
+        require(parsedTree(filtered->html) == parsedTree(page),
+                "the filtered page parses the same");
     const auto again = ProtectMailtoLinks(filtered->html);
     require(again && again->html == filtered->html, "filtering again changes nothing");
     require(again->links == filtered->links, "filtering again finds the same links");

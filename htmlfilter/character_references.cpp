@@ -25,12 +25,14 @@ constexpr char32_t TooLarge = 0x110000;
 
 // What the numbers 0x80 to 0x9F stand for, as windows-1252 reads those bytes; 0 where the
 // number stands for itself.
+// clang-format off: eight numbers a row
 constexpr char32_t C1Replacements[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,      // 0x88
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, // 0x98
 };
+// clang-format on
 
 constexpr bool isDigit(char c)
 {
@@ -60,10 +62,9 @@ const NamedReference *longestNameAtStart(std::string_view text)
     const auto *first = std::begin(NamedReferences);
     for (std::size_t length = 1; length <= text.size(); ++length) {
         const std::string_view prefix = text.substr(0, length);
-        first = std::lower_bound(first, std::end(NamedReferences), prefix,
-                                 [](const NamedReference &row, std::string_view key) {
-                                     return row.name < key;
-                                 });
+        first = std::lower_bound(
+            first, std::end(NamedReferences), prefix,
+            [](const NamedReference &row, std::string_view key) { return row.name < key; });
         if (first == std::end(NamedReferences) || !first->name.starts_with(prefix))
             break;
         if (first->name.size() == length)
@@ -76,9 +77,9 @@ class Decoder
 {
 public:
     Decoder(std::string_view source, ReferenceContext context)
-        : m_source(source), m_context(context)
-    {
-    }
+        : m_source(source)
+        , m_context(context)
+    {}
 
     std::u32string run()
     {
@@ -135,7 +136,8 @@ private:
         std::size_t count = 0;
         char32_t number = 0;
         for (std::size_t k = prefix - 2; k < digits.size(); ++k, ++count) {
-            const int digit = hex ? hexValue(digits[k]) : (isDigit(digits[k]) ? digits[k] - '0' : -1);
+            const int digit =
+                hex ? hexValue(digits[k]) : (isDigit(digits[k]) ? digits[k] - '0' : -1);
             if (digit < 0)
                 break;
             number = std::min<char32_t>(number * (hex ? 16 : 10) + static_cast<char32_t>(digit),

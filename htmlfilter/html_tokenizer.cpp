@@ -29,10 +29,9 @@ constexpr char toAsciiLower(char c)
 
 bool equalsAny(std::string_view name, std::initializer_list<std::string_view> lowercaseNames)
 {
-    return std::any_of(lowercaseNames.begin(), lowercaseNames.end(),
-                       [name](std::string_view candidate) {
-                           return EqualIgnoringAsciiCase(name, candidate);
-                       });
+    return std::any_of(
+        lowercaseNames.begin(), lowercaseNames.end(),
+        [name](std::string_view candidate) { return EqualIgnoringAsciiCase(name, candidate); });
 }
 
 bool startsWithIgnoringCase(std::string_view source, std::size_t at, std::string_view lowercase)
@@ -136,7 +135,8 @@ std::size_t scriptDataEnd(std::string_view source, std::size_t at)
             continue;
         }
         if (c == '<') {
-            if (run == ScriptRun::Escaped ? lessThanInEscaped() : (lessThanInDoubleEscaped(), false))
+            if (run == ScriptRun::Escaped ? lessThanInEscaped()
+                                          : (lessThanInDoubleEscaped(), false))
                 return at;
             dashes = 0;
             continue;
@@ -164,17 +164,17 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 
 const TagAttribute *StartTag::attribute(std::string_view lowercaseName) const
 {
-    const auto found = std::find_if(attributes.begin(), attributes.end(),
-                                    [lowercaseName](const TagAttribute &attribute) {
-                                        return EqualIgnoringAsciiCase(attribute.name, lowercaseName);
-                                    });
+    const auto found = std::find_if(
+        attributes.begin(), attributes.end(), [lowercaseName](const TagAttribute &attribute) {
+            return EqualIgnoringAsciiCase(attribute.name, lowercaseName);
+        });
     return found == attributes.end() ? nullptr : &*found;
 }
 
 HtmlTokenizer::HtmlTokenizer(std::string_view source)
-    : m_source(source), m_open(std::make_unique<OpenElements>())
-{
-}
+    : m_source(source)
+    , m_open(std::make_unique<OpenElements>())
+{}
 
 HtmlTokenizer::~HtmlTokenizer() = default;
 

@@ -12,11 +12,11 @@ enum class Namespace { Html, Svg, MathMl };
 
 /// One attribute of a start tag, as positions in the source.
 struct TagAttribute {
-    std::string_view name; ///< as written; HTML compares it ignoring ASCII case
+    std::string_view name;      ///< as written; HTML compares it ignoring ASCII case
     std::size_t valueBegin = 0; ///< the value as written, without its quotes
     std::size_t valueEnd = 0;
     std::string_view value; ///< the same, as a view
-    char quote = 0; ///< '"' or '\'', 0 for an unquoted value or none
+    char quote = 0;         ///< '"' or '\'', 0 for an unquoted value or none
 };
 
 /// A start tag as the tree builder receives it.
@@ -24,8 +24,8 @@ struct StartTag {
     std::string_view name; ///< as written
     Namespace ns = Namespace::Html;
     bool selfClosing = false;
-    std::size_t begin = 0; ///< at "<"
-    std::size_t end = 0; ///< just past ">"
+    std::size_t begin = 0;                ///< at "<"
+    std::size_t end = 0;                  ///< just past ">"
     std::vector<TagAttribute> attributes; ///< in source order, duplicates too
 
     /// The first attribute named \a lowercaseName, the one a parser keeps, or nullptr.

@@ -18,8 +18,7 @@ constexpr bool isAsciiWhitespace(char32_t c)
     return c == U' ' || c == U'\t' || c == U'\n' || c == U'\f' || c == U'\r';
 }
 
-template<typename View>
-View trimAsciiWhitespace(View text)
+template <typename View> View trimAsciiWhitespace(View text)
 {
     while (!text.empty() && isAsciiWhitespace(static_cast<char32_t>(text.front())))
         text.remove_prefix(1);
@@ -67,7 +66,11 @@ const TagAttribute *linkTarget(const StartTag &tag)
 class Protector
 {
 public:
-    explicit Protector(std::string_view html) : m_html(html) { m_out.reserve(html.size()); }
+    explicit Protector(std::string_view html)
+        : m_html(html)
+    {
+        m_out.reserve(html.size());
+    }
 
     ProtectedPage run()
     {
@@ -94,12 +97,11 @@ private:
             return;
         ++m_links;
         const char quote = href->quote != 0 ? href->quote : '"';
-        replace(href->valueBegin - (href->quote != 0), href->valueEnd + (href->quote != 0),
-                [&] {
-                    m_out += quote;
-                    appendProtected(m_out, url);
-                    m_out += quote;
-                });
+        replace(href->valueBegin - (href->quote != 0), href->valueEnd + (href->quote != 0), [&] {
+            m_out += quote;
+            appendProtected(m_out, url);
+            m_out += quote;
+        });
         std::u32string_view address = target.substr(MailtoScheme.size());
         address = address.substr(0, address.find(U'?'));
         if (EqualIgnoringAsciiCase(tag.name, "a") && !(tag.ns == Namespace::Svg && tag.selfClosing))
@@ -121,8 +123,7 @@ private:
         replace(textStart, textStart + text.size(), [&] { appendProtected(m_out, address); });
     }
 
-    template<typename Write>
-    void replace(std::size_t begin, std::size_t end, Write write)
+    template <typename Write> void replace(std::size_t begin, std::size_t end, Write write)
     {
         m_out.append(m_html.substr(m_copied, begin - m_copied));
         write();

@@ -11,66 +11,67 @@ using Names = std::initializer_list<std::string_view>;
 
 bool equalsAny(std::string_view name, Names lowercaseNames)
 {
-    return std::any_of(lowercaseNames.begin(), lowercaseNames.end(),
-                       [name](std::string_view candidate) {
-                           return EqualIgnoringAsciiCase(name, candidate);
-                       });
+    return std::any_of(
+        lowercaseNames.begin(), lowercaseNames.end(),
+        [name](std::string_view candidate) { return EqualIgnoringAsciiCase(name, candidate); });
 }
 
 const Names Headings = {"h1", "h2", "h3", "h4", "h5", "h6"};
 
-const Names FormattingElements = {"a",      "b",      "big", "code",  "em", "font", "i",
-                                      "nobr",   "s",      "small", "strike", "strong", "tt", "u"};
+const Names FormattingElements = {"a",    "b", "big",   "code",   "em",     "font", "i",
+                                  "nobr", "s", "small", "strike", "strong", "tt",   "u"};
 
-const Names TableParts = {"table", "tbody", "thead", "tfoot", "tr",
-                              "td",    "th",    "caption", "colgroup"};
+const Names TableParts = {"table", "tbody", "thead",   "tfoot",   "tr",
+                          "td",    "th",    "caption", "colgroup"};
 
 // Start tags that close an open p element first.
 const Names ClosingParagraph = {
-    "address", "article", "aside", "blockquote", "center", "details", "dialog", "dir",
-    "div",     "dl",      "fieldset", "figcaption", "figure", "footer", "header", "hgroup",
-    "main",    "menu",    "nav",  "ol",  "p",   "search", "section", "summary", "ul",
-    "h1",      "h2",      "h3",   "h4",  "h5",  "h6",     "pre",     "listing", "form",
-    "table",   "hr",      "xmp",  "plaintext", "li", "dd", "dt"};
+    "address", "article", "aside",     "blockquote", "center",     "details", "dialog",
+    "dir",     "div",     "dl",        "fieldset",   "figcaption", "figure",  "footer",
+    "header",  "hgroup",  "main",      "menu",       "nav",        "ol",      "p",
+    "search",  "section", "summary",   "ul",         "h1",         "h2",      "h3",
+    "h4",      "h5",      "h6",        "pre",        "listing",    "form",    "table",
+    "hr",      "xmp",     "plaintext", "li",         "dd",         "dt"};
 
 // End tags that close the element of their name when it is in scope.
-const Names ClosingInScope = {
-    "dd",      "dt",      "address", "article", "aside", "blockquote", "button", "center", "details", "dialog",
-    "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer", "header",
-    "hgroup",  "listing", "main",  "menu",       "nav",  "ol",   "pre",    "search",
-    "section", "summary", "ul",    "form",       "applet", "marquee", "object", "template"};
+const Names ClosingInScope = {"dd",     "dt",       "address",    "article", "aside",  "blockquote",
+                              "button", "center",   "details",    "dialog",  "dir",    "div",
+                              "dl",     "fieldset", "figcaption", "figure",  "footer", "header",
+                              "hgroup", "listing",  "main",       "menu",    "nav",    "ol",
+                              "pre",    "search",   "section",    "summary", "ul",     "form",
+                              "applet", "marquee",  "object",     "template"};
 
 // Elements that are never pushed: void ones, those the parser merges into the one html, head
 // or body element, and those whose whole content the tokenizer reads as text up to their end.
-const Names NotPushed = {
-    "area",  "base",  "basefont", "bgsound", "br",   "col",   "embed",   "frame",  "hr",
-    "image", "img",   "input",    "keygen",  "link", "meta",  "param",   "source", "track",
-    "wbr",   "html",  "head",     "body",    "frameset", "title", "textarea", "style", "xmp",
-    "iframe", "noembed", "noframes", "noscript", "script", "plaintext"};
+const Names NotPushed = {"area",     "base",   "basefont", "bgsound", "br",       "col",
+                         "embed",    "frame",  "hr",       "image",   "img",      "input",
+                         "keygen",   "link",   "meta",     "param",   "source",   "track",
+                         "wbr",      "html",   "head",     "body",    "frameset", "title",
+                         "textarea", "style",  "xmp",      "iframe",  "noembed",  "noframes",
+                         "noscript", "script", "plaintext"};
 
 const Names SpecialHtml = {
-    "address", "applet",   "area",     "article",  "aside",      "base",     "basefont",
-    "bgsound", "blockquote", "body",   "br",       "button",     "caption",  "center",
-    "col",     "colgroup", "dd",       "details",  "dir",        "div",      "dl",
-    "dt",      "embed",    "fieldset", "figcaption", "figure",   "footer",   "form",
-    "frame",   "frameset", "h1",       "h2",       "h3",         "h4",       "h5",
-    "h6",      "head",     "header",   "hgroup",   "hr",         "html",     "iframe",
-    "img",     "input",    "keygen",   "li",       "link",       "listing",  "main",
-    "marquee", "menu",     "meta",     "nav",      "noembed",    "noframes", "noscript",
-    "object",  "ol",       "p",        "param",    "plaintext",  "pre",      "script",
-    "search",  "section",  "select",   "source",   "style",      "summary",  "table",
-    "tbody",   "td",       "template", "textarea", "tfoot",      "th",       "thead",
-    "title",   "tr",       "track",    "ul",       "wbr",        "xmp"};
+    "address",    "applet",   "area",   "article", "aside",     "base",     "basefont", "bgsound",
+    "blockquote", "body",     "br",     "button",  "caption",   "center",   "col",      "colgroup",
+    "dd",         "details",  "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
+    "figcaption", "figure",   "footer", "form",    "frame",     "frameset", "h1",       "h2",
+    "h3",         "h4",       "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
+    "html",       "iframe",   "img",    "input",   "keygen",    "li",       "link",     "listing",
+    "main",       "marquee",  "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
+    "object",     "ol",       "p",      "param",   "plaintext", "pre",      "script",   "search",
+    "section",    "select",   "source", "style",   "summary",   "table",    "tbody",    "td",
+    "template",   "textarea", "tfoot",  "th",      "thead",     "title",    "tr",       "track",
+    "ul",         "wbr",      "xmp"};
 
 const Names SvgIntegrationPoints = {"foreignobject", "desc", "title"};
 const Names MathTextIntegrationPoints = {"mi", "mo", "mn", "ms", "mtext"};
 
 const Names BreakingOutOfForeignContent = {
-    "b",  "big",  "blockquote", "body", "br",     "center", "code",   "dd",      "div",
-    "dl", "dt",   "em",         "embed", "h1",    "h2",     "h3",     "h4",      "h5",
-    "h6", "head", "hr",         "i",    "img",    "li",     "listing", "menu",   "meta",
-    "nobr", "ol", "p",          "pre",  "ruby",   "s",      "small",  "span",    "strong",
-    "strike", "sub", "sup",     "table", "tt",    "u",      "ul",     "var"};
+    "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
+    "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
+    "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
+    "nobr",   "ol",   "p",          "pre",   "ruby", "s",      "small",   "span", "strong",
+    "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var"};
 
 } // namespace
 
@@ -137,7 +138,8 @@ bool OpenElements::parsedAsHtml(const StartTag &tag) const
     const Element &current = m_stack.back();
     return current.ns == Namespace::Html || current.htmlIntegrationPoint ||
            (current.mathTextIntegrationPoint && !equalsAny(tag.name, {"mglyph", "malignmark"})) ||
-           (current.ns == Namespace::MathMl && EqualIgnoringAsciiCase(current.name, "annotation-xml") &&
+           (current.ns == Namespace::MathMl &&
+            EqualIgnoringAsciiCase(current.name, "annotation-xml") &&
             EqualIgnoringAsciiCase(tag.name, "svg"));
 }
 
@@ -152,9 +154,9 @@ void OpenElements::push(StartTag &tag, Namespace ns)
     } else if (ns == Namespace::MathMl) {
         element.mathTextIntegrationPoint = equalsAny(tag.name, MathTextIntegrationPoints);
         const TagAttribute *encoding = tag.attribute("encoding");
-        element.htmlIntegrationPoint = EqualIgnoringAsciiCase(tag.name, "annotation-xml") &&
-                                       encoding != nullptr &&
-                                       equalsAny(encoding->value, {"text/html", "application/xhtml+xml"});
+        element.htmlIntegrationPoint =
+            EqualIgnoringAsciiCase(tag.name, "annotation-xml") && encoding != nullptr &&
+            equalsAny(encoding->value, {"text/html", "application/xhtml+xml"});
     }
     m_stack.push_back(element);
 }
@@ -326,11 +328,10 @@ void OpenElements::closeFormattingElement(std::string_view name)
         m_stack.resize(found);
         return;
     }
-    const auto keep = std::remove_if(m_stack.begin() + static_cast<std::ptrdiff_t>(found),
-                                     m_stack.begin() + static_cast<std::ptrdiff_t>(block),
-                                     [](const Element &element) {
-                                         return !element.isHtml(FormattingElements);
-                                     });
+    const auto keep =
+        std::remove_if(m_stack.begin() + static_cast<std::ptrdiff_t>(found),
+                       m_stack.begin() + static_cast<std::ptrdiff_t>(block),
+                       [](const Element &element) { return !element.isHtml(FormattingElements); });
     m_stack.erase(keep, m_stack.begin() + static_cast<std::ptrdiff_t>(block));
     m_stack.erase(std::find_if(m_stack.begin() + static_cast<std::ptrdiff_t>(found), m_stack.end(),
                                [name](const Element &element) { return element.isHtml({name}); }));
