@@ -49,6 +49,15 @@ run_without_display
     fail "without a display the message is not the one short line"
 echo "commandline: without a display: one line on standard error, status 1"
 
+# What a terminal would obey, shown escaped: a window title and a colour.
+argument=$'\e]0;owned\a\e[31mred'
+run_without_display "$argument"
+[ "$status" -eq 2 ] || fail "an argument with escape sequences: status $status, not 2"
+! grep -q $'[\e\a]' "$err" || fail "an argument's escape sequences reached standard error"
+grep -qF "unrecognized argument '\033]0;owned\007\033[31mred'" "$err" ||
+    fail "an argument with escape sequences is not shown escaped"
+echo "commandline: an argument's control characters are shown escaped"
+
 session_x
 session_wm
 

@@ -25,12 +25,14 @@ using Variables = std::map<std::string, std::string>;
 
 const Variables X11{{"DISPLAY", ":0"}};
 
-TCommandLine commandLine(const QStringList &arguments, const Variables &variables)
+// The arguments as bytes, so that a row can hold what is no UTF-8.
+TCommandLine bytesCommandLine(const QByteArrayList &arguments, const Variables &variables,
+                              const char *program = "/usr/bin/quendrel")
 {
-    std::vector<std::string> storage{"/usr/bin/quendrel"};
+    std::vector<std::string> storage{program};
     storage.reserve(arguments.size() + 1);
     std::transform(arguments.begin(), arguments.end(), std::back_inserter(storage),
-                   [](const QString &argument) { return argument.toStdString(); });
+                   [](const QByteArray &argument) { return argument.toStdString(); });
     std::vector<const char *> argv;
     argv.reserve(storage.size() + 1);
     std::transform(storage.begin(), storage.end(), std::back_inserter(argv),
@@ -40,6 +42,19 @@ TCommandLine commandLine(const QStringList &arguments, const Variables &variable
                 const auto found = variables.find(name);
                 return found == variables.end() ? nullptr : found->second.c_str();
             }};
+}
+
+TCommandLine commandLine(const QStringList &arguments, const Variables &variables)
+{
+    QByteArrayList bytes;
+    std::transform(arguments.begin(), arguments.end(), std::back_inserter(bytes),
+                   [](const QString &argument) { return argument.toUtf8(); });
+    return bytesCommandLine(bytes, variables);
+}
+
+QString firstLine(const TCommandLine &line)
+{
+    return QString::fromStdString(line.text()).section('\n', 0, 0);
 }
 
 } // namespace
@@ -53,6 +68,8 @@ private slots:
     void outcome();
     void display_data();
     void display();
+    void refusal_data();
+    void refusal();
     void texts();
 };
 
@@ -152,6 +169,47 @@ void TestCommandLine::display()
     QCOMPARE(line.text().empty(), reachable);
 }
 
+// What a terminal would obey is shown escaped; letters of any script stay as they are.
+void TestCommandLine::refusal_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << QByteArrayList{"kim@example.org"}
+                           << "quendrel: unrecognized argument 'kim@example.org'";
+    QTest::newRow("letters beyond ASCII")
+        << QByteArrayList{"k\xc3\xafm\xe2\x82\xac\xf0\x9f\x93\xa7"}
+        << QString::fromUtf8("quendrel: unrecognized argument 'kïm€📧'");
+    QTest::newRow("escape sequence")
+        << QByteArrayList{"\x1b]0;title\x07\x1b[31mred"}
+        << "quendrel: unrecognized argument '\\033]0;title\\007\\033[31mred'";
+    QTest::newRow("line break and tab")
+        << QByteArrayList{"a\nb\tc\r"} << "quendrel: unrecognized argument 'a\\012b\\011c\\015'";
+    QTest::newRow("delete") << QByteArrayList{"\x7f"} << "quendrel: unrecognized argument '\\177'";
+    QTest::newRow("C1 control in UTF-8")
+        << QByteArrayList{"\xc2\x9b"
+                          "31m\xc2\xa0"}
+        << QString::fromUtf8("quendrel: unrecognized argument '\\302\\23331m\u00a0'");
+    QTest::newRow("bytes outside UTF-8")
+        << QByteArrayList{"\x9b\xff\xc3(\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80\xc3"}
+        << "quendrel: unrecognized argument "
+           "'\\233\\377\\303(\\355\\240\\200\\340\\200\\257\\364\\220\\200\\200\\303'";
+    QTest::newRow("backslash and quote keep the escapes unambiguous")
+        << QByteArrayList{"\\033'"} << "quendrel: unrecognized argument '\\134033\\047'";
+    QTest::newRow("option without its value")
+        << QByteArrayList{"-title", "x", "--style"} << "quendrel: option '--style' needs a value";
+}
+
+void TestCommandLine::refusal()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QString, expected);
+
+    const TCommandLine line = bytesCommandLine(arguments, X11);
+    QCOMPARE(line.outcome(), TCommandLine::Outcome::BadArgument);
+    QCOMPARE(firstLine(line), expected);
+}
+
 // Where each text goes, with which status, and that it names the program as it was started.
 void TestCommandLine::texts()
 {
@@ -183,6 +241,10 @@ void TestCommandLine::texts()
     }
 
     QCOMPARE(commandLine({}, X11).text(), std::string());
+
+    // A program name that a terminal would obey is escaped as the refused argument is.
+    const TCommandLine renamed = bytesCommandLine({"x"}, X11, "/opt/qu\x1b[8mendrel");
+    QVERIFY(QString::fromStdString(renamed.text()).contains("\nUsage: qu\\033[8mendrel "));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
