@@ -3,7 +3,10 @@
 #include "quendrel_config.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -262,6 +265,10 @@ int TCommandLine::exitStatus() const
 
 int TCommandLine::answer() const
 {
-    std::fputs(m_text.c_str(), toStandardOutput() ? stdout : stderr);
-    return exitStatus();
+    std::FILE *stream = toStandardOutput() ? stdout : stderr;
+    if (std::fputs(m_text.c_str(), stream) != EOF && std::fflush(stream) == 0)
+        return exitStatus();
+    const int error = errno;
+    std::fprintf(stderr, "%s: write error: %s\n", m_program.c_str(), std::strerror(error));
+    return exitStatus() != 0 ? exitStatus() : EXIT_FAILURE;
 }

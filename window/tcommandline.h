@@ -27,7 +27,9 @@ public:
     bool toStandardOutput() const;
     /// 0 for the window, the usage and the version, 1 without a display, 2 for a bad argument.
     int exitStatus() const;
-    /// Prints text() on its stream and returns exitStatus().
+    /// Prints text() on its stream and returns exitStatus(); where the text cannot be written
+    /// (a full disk, a closed standard output) it says so on standard error, with status 1
+    /// in place of 0.
     int answer() const;
 
 private:

@@ -49,6 +49,22 @@ run_without_display
     fail "without a display the message is not the one short line"
 echo "commandline: without a display: one line on standard error, status 1"
 
+# A full disk and a closed standard output, as GNU tools take them.
+for target in /dev/full closed; do
+    for option in --version --help; do
+        status=0
+        if [ "$target" = closed ]; then
+            "$program" "$option" >&- 2>"$err" || status=$?
+        else
+            "$program" "$option" >"$target" 2>"$err" || status=$?
+        fi
+        [ "$status" -eq 1 ] || fail "$option to $target: status $status, not 1"
+        grep -q '^quendrel: write error: ' "$err" && [ "$(wc -l <"$err")" -eq 1 ] ||
+            fail "$option to $target: not one write error on standard error"
+    done
+done
+echo "commandline: --help and --version on a full disk or a closed output: write error, status 1"
+
 # What a terminal would obey, shown escaped: a window title and a colour.
 argument=$'\e]0;owned\a\e[31mred'
 run_without_display "$argument"
