@@ -14,13 +14,6 @@ Q_DECLARE_METATYPE(TCommandLine::Outcome)
 
 namespace {
 
-// Windows and macOS always have their desktop; elsewhere the environment names the display.
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-constexpr bool DisplayFromEnvironment = false;
-#else
-constexpr bool DisplayFromEnvironment = true;
-#endif
-
 using Variables = std::map<std::string, std::string>;
 
 const Variables X11{{"DISPLAY", ":0"}};
@@ -50,6 +43,15 @@ TCommandLine commandLine(const QStringList &arguments, const Variables &variable
     std::transform(arguments.begin(), arguments.end(), std::back_inserter(bytes),
                    [](const QString &argument) { return argument.toUtf8(); });
     return bytesCommandLine(bytes, variables);
+}
+
+Variables variablesOf(const QStringList &assignments)
+{
+    Variables variables;
+    for (const QString &assignment : assignments)
+        variables[assignment.section('=', 0, 0).toStdString()] =
+            assignment.section('=', 1).toStdString();
+    return variables;
 }
 
 QString firstLine(const TCommandLine &line)
@@ -116,53 +118,59 @@ void TestCommandLine::outcome()
     QCOMPARE(commandLine(arguments, X11).outcome(), expected);
 }
 
+// Windows always has its desktop: there only a platform named outright can miss its display.
 void TestCommandLine::display_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("variables");
     QTest::addColumn<bool>("reachable");
+    QTest::addColumn<bool>("reachableOnWindows");
 
-    QTest::newRow("nothing set") << QStringList{} << QStringList{} << false;
-    QTest::newRow("empty DISPLAY") << QStringList{} << QStringList{"DISPLAY="} << false;
-    QTest::newRow("X11") << QStringList{} << QStringList{"DISPLAY=:0"} << true;
-    QTest::newRow("Wayland") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
-    QTest::newRow("-display names one") << QStringList{"-display", ":3"} << QStringList{} << true;
+    QTest::newRow("nothing set") << QStringList{} << QStringList{} << false << true;
+    QTest::newRow("empty DISPLAY") << QStringList{} << QStringList{"DISPLAY="} << false << true;
+    QTest::newRow("X11") << QStringList{} << QStringList{"DISPLAY=:0"} << true << true;
+    QTest::newRow("Wayland") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true
+                             << true;
+    QTest::newRow("-display names one")
+        << QStringList{"-display", ":3"} << QStringList{} << true << true;
     QTest::newRow("offscreen from the environment")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << true << true;
     QTest::newRow("-platform minimal")
-        << QStringList{"-platform", "minimal"} << QStringList{} << true;
+        << QStringList{"-platform", "minimal"} << QStringList{} << true << true;
     QTest::newRow("-platform overrides the environment")
-        << QStringList{"-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+        << QStringList{"-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << false
+        << false;
     QTest::newRow("xcb needs DISPLAY")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"}
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"} << false
         << false;
     QTest::newRow("wayland needs WAYLAND_DISPLAY")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0"} << false;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0"} << false << false;
+    QTest::newRow("wayland-egl needs WAYLAND_DISPLAY")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland-egl"} << false << false;
+    QTest::newRow("-platform wayland-xcomposite-egl needs WAYLAND_DISPLAY")
+        << QStringList{"-platform", "wayland-xcomposite-egl"} << QStringList{"DISPLAY=:0"} << false
+        << false;
     QTest::newRow("plugin options after the colon")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen:size=800x600"} << true;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen:size=800x600"} << true << true;
     QTest::newRow("fallback list, second reachable")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0"} << true;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0"} << true
+        << true;
     QTest::newRow("fallback list, none reachable")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << false;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << false << false;
 }
 
 void TestCommandLine::display()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, variables);
+#ifdef Q_OS_WIN
+    QFETCH(bool, reachableOnWindows);
+    const bool reachable = reachableOnWindows;
+#else
     QFETCH(bool, reachable);
+#endif
 
-    Variables environment;
-    for (const QString &variable : variables)
-        environment[variable.section('=', 0, 0).toStdString()] =
-            variable.section('=', 1).toStdString();
-    const TCommandLine line = commandLine(arguments, environment);
-    // Where the desktop is always there, only a platform named outright needs a display.
-    if constexpr (!DisplayFromEnvironment) {
-        if (!arguments.contains(QStringLiteral("-platform")) &&
-            !environment.count("QT_QPA_PLATFORM"))
-            reachable = true;
-    }
+    const TCommandLine line = commandLine(arguments, variablesOf(variables));
     QCOMPARE(line.outcome(),
              reachable ? TCommandLine::Outcome::OpenWindow : TCommandLine::Outcome::NoDisplay);
     QCOMPARE(line.exitStatus(), reachable ? 0 : 1);
@@ -232,13 +240,10 @@ void TestCommandLine::texts()
     QVERIFY(lines[0].startsWith("quendrel: ") && lines[0].contains("'kim@example.org'"));
     QVERIFY(lines[1].startsWith("Usage: quendrel "));
 
-    const TCommandLine noDisplay = commandLine({}, {});
-    if (DisplayFromEnvironment) {
-        QVERIFY(!noDisplay.toStandardOutput());
-        QVERIFY(QString::fromStdString(noDisplay.text()).startsWith("quendrel: no display"));
-    } else {
-        QCOMPARE(noDisplay.text(), std::string());
-    }
+    const TCommandLine noDisplay = commandLine({"-platform", "xcb"}, {});
+    QVERIFY(!noDisplay.toStandardOutput());
+    QCOMPARE(noDisplay.exitStatus(), 1);
+    QVERIFY(QString::fromStdString(noDisplay.text()).startsWith("quendrel: no display"));
 
     QCOMPARE(commandLine({}, X11).text(), std::string());
 
