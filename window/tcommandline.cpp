@@ -172,13 +172,19 @@ TCommandLine::TCommandLine(int argc, const char *const *argv, const Environment 
 {
     const std::string_view invoked = argc > 0 && argv[0] ? argv[0] : "quendrel";
     m_program = escaped(invoked.substr(invoked.find_last_of('/') + 1));
-    if (const char *platform = environment("QT_QPA_PLATFORM"))
+    if (const char *platform = environment("QT_QPA_PLATFORM")) {
         m_platform = platform;
+        m_platformSetting = "QT_QPA_PLATFORM=" + quoted(platform);
+    }
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char *value = environment(variable); isSet(value))
+            m_environmentDisplays += std::string(m_environmentDisplays.empty() ? "" : " ") +
+                                     variable + "=" + quoted(value);
+    }
     read(argc, argv);
     if (m_outcome == Outcome::OpenWindow && !displayReachable(environment)) {
         m_outcome = Outcome::NoDisplay;
-        m_text = m_program + ": no display could be opened: neither DISPLAY nor "
-                             "WAYLAND_DISPLAY names one\n";
+        m_text = noDisplayLine("neither DISPLAY nor WAYLAND_DISPLAY names one");
     }
 }
 
@@ -211,10 +217,18 @@ void TCommandLine::read(int argc, const char *const *argv)
             refuse("option " + quoted(argument) + " needs a value");
             return;
         }
-        if (name == "platform")
+        if (name == "platform") {
             m_platform = argv[i];
-        m_displayArgument = m_displayArgument || name == "display";
+            m_platformSetting = std::string(argument) + " " + quoted(argv[i]);
+        } else if (name == "display") {
+            m_displaySetting = std::string(argument) + " " + quoted(argv[i]);
+        }
     }
+}
+
+std::string TCommandLine::noDisplayLine(const std::string &reason) const
+{
+    return m_program + ": no display could be opened: " + reason + "\n";
 }
 
 void TCommandLine::refuse(const std::string &reason)
@@ -228,7 +242,7 @@ void TCommandLine::refuse(const std::string &reason)
 // Those other than xcb and wayland (offscreen, minimal, vnc, eglfs, ...) need no display.
 bool TCommandLine::displayReachable(const Environment &environment) const
 {
-    const bool x11 = m_displayArgument || isSet(environment("DISPLAY"));
+    const bool x11 = !m_displaySetting.empty() || isSet(environment("DISPLAY"));
     const bool wayland = isSet(environment("WAYLAND_DISPLAY"));
     if (m_platform.empty())
         return !DisplayFromEnvironment || x11 || wayland;
@@ -271,4 +285,17 @@ int TCommandLine::answer() const
     const int error = errno;
     std::fprintf(stderr, "%s: write error: %s\n", m_program.c_str(), std::strerror(error));
     return exitStatus() != 0 ? exitStatus() : EXIT_FAILURE;
+}
+
+// Every setting that chose the platform or its display, as it was given.
+std::string TCommandLine::platformFailure() const
+{
+    std::string settings;
+    for (const std::string *setting :
+         {&m_platformSetting, &m_displaySetting, &m_environmentDisplays}) {
+        if (!setting->empty())
+            settings += (settings.empty() ? "" : " ") + *setting;
+    }
+    return noDisplayLine(settings.empty() ? std::string("Qt's platform did not start")
+                                          : "Qt's platform did not start with " + settings);
 }

@@ -72,6 +72,8 @@ private slots:
     void display();
     void refusal_data();
     void refusal();
+    void platformFailure_data();
+    void platformFailure();
     void texts();
 };
 
@@ -216,6 +218,42 @@ void TestCommandLine::refusal()
     const TCommandLine line = bytesCommandLine(arguments, X11);
     QCOMPARE(line.outcome(), TCommandLine::Outcome::BadArgument);
     QCOMPARE(firstLine(line), expected);
+}
+
+// The line for a platform that does not start names every setting that chose it, as given.
+void TestCommandLine::platformFailure_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QString>("settings");
+
+    QTest::newRow("dead X server")
+        << QStringList{} << QStringList{"DISPLAY=:54"} << " with DISPLAY=':54'";
+    QTest::newRow("stale Wayland socket beside X11")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-9", "DISPLAY=:1"}
+        << " with DISPLAY=':1' WAYLAND_DISPLAY='wayland-9'";
+    QTest::newRow("empty -display")
+        << QStringList{"-display", ""} << QStringList{} << " with -display ''";
+    QTest::newRow("empty -platform beside the environment's")
+        << QStringList{"--platform", ""} << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:1"}
+        << " with --platform '' DISPLAY=':1'";
+    QTest::newRow("platform from the environment")
+        << QStringList{"-display", ":2"} << QStringList{"QT_QPA_PLATFORM=eglfs"}
+        << " with QT_QPA_PLATFORM='eglfs' -display ':2'";
+    QTest::newRow("values escaped")
+        << QStringList{} << QStringList{"DISPLAY=:1\x1b[2J"} << " with DISPLAY=':1\\033[2J'";
+    QTest::newRow("nothing named") << QStringList{} << QStringList{} << QString();
+}
+
+void TestCommandLine::platformFailure()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(QString, settings);
+
+    const TCommandLine line = commandLine(arguments, variablesOf(variables));
+    QCOMPARE(QString::fromStdString(line.platformFailure()),
+             "quendrel: no display could be opened: Qt's platform did not start" + settings + '\n');
 }
 
 // Where each text goes, with which status, and that it names the program as it was started.
