@@ -192,20 +192,21 @@ void TestCommandLine::refusal_data()
         << QString::fromUtf8("quendrel: unrecognized argument 'kïm€📧'");
     QTest::newRow("escape sequence")
         << QByteArrayList{"\x1b]0;title\x07\x1b[31mred"}
-        << "quendrel: unrecognized argument '\\033]0;title\\007\\033[31mred'";
+        << R"(quendrel: unrecognized argument '\033]0;title\007\033[31mred')";
     QTest::newRow("line break and tab")
-        << QByteArrayList{"a\nb\tc\r"} << "quendrel: unrecognized argument 'a\\012b\\011c\\015'";
-    QTest::newRow("delete") << QByteArrayList{"\x7f"} << "quendrel: unrecognized argument '\\177'";
+        << QByteArrayList{"a\nb\tc\r"} << R"(quendrel: unrecognized argument 'a\012b\011c\015')";
+    QTest::newRow("delete") << QByteArrayList{"\x7f"}
+                            << R"(quendrel: unrecognized argument '\177')";
     QTest::newRow("C1 control in UTF-8")
         << QByteArrayList{"\xc2\x9b"
                           "31m\xc2\xa0"}
         << QString::fromUtf8("quendrel: unrecognized argument '\\302\\23331m\u00a0'");
     QTest::newRow("bytes outside UTF-8")
         << QByteArrayList{"\x9b\xff\xc3(\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80\xc3"}
-        << "quendrel: unrecognized argument "
-           "'\\233\\377\\303(\\355\\240\\200\\340\\200\\257\\364\\220\\200\\200\\303'";
+        << R"(quendrel: unrecognized argument '\233\377\303()"
+           R"(\355\240\200\340\200\257\364\220\200\200\303')";
     QTest::newRow("backslash and quote keep the escapes unambiguous")
-        << QByteArrayList{"\\033'"} << "quendrel: unrecognized argument '\\134033\\047'";
+        << QByteArrayList{"\\033'"} << R"(quendrel: unrecognized argument '\134033\047')";
     QTest::newRow("option without its value")
         << QByteArrayList{"-title", "x", "--style"} << "quendrel: option '--style' needs a value";
 }
@@ -241,7 +242,7 @@ void TestCommandLine::platformFailure_data()
         << QStringList{"-display", ":2"} << QStringList{"QT_QPA_PLATFORM=eglfs"}
         << " with QT_QPA_PLATFORM='eglfs' -display ':2'";
     QTest::newRow("values escaped")
-        << QStringList{} << QStringList{"DISPLAY=:1\x1b[2J"} << " with DISPLAY=':1\\033[2J'";
+        << QStringList{} << QStringList{"DISPLAY=:1\x1b[2J"} << R"( with DISPLAY=':1\033[2J')";
     QTest::newRow("nothing named") << QStringList{} << QStringList{} << QString();
 }
 
