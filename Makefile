@@ -44,8 +44,10 @@ clean:
 
 # libFuzzer over each target in turn (the address check and the anchor builder),
 # FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
-# is kept in fuzz-corpus-work/<target>/.
+# is kept in fuzz-corpus-work/<target>/. Inputs run up to twice the address field's 32767
+# characters, past its limit.
 FUZZ_TARGETS = anchor
+FUZZ_MAX_LEN = 65534
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_GUI=OFF -DQUENDREL_BUILD_TESTS=OFF \
@@ -57,7 +59,7 @@ fuzz: deps
 	    cat fuzz/address.dict $$(ls fuzz/$$target.dict 2>/dev/null) >$(FUZZ_DIR)/$$target.dict; \
 	    echo "== $${target}_fuzzer for $$seconds s"; \
 	    $(FUZZ_DIR)/fuzz/$${target}_fuzzer -max_total_time=$$seconds \
-	        -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/$$target- \
+	        -max_len=$(FUZZ_MAX_LEN) -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/$$target- \
 	        -dict=$(FUZZ_DIR)/$$target.dict fuzz-corpus-work/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
