@@ -42,11 +42,11 @@ package: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# libFuzzer over each target in turn (the address check and the anchor builder),
-# FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
+# libFuzzer over each target in turn (the address check and the anchor builder, the command
+# line), FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
 # is kept in fuzz-corpus-work/<target>/. Inputs run up to twice the address field's 32767
 # characters, past its limit.
-FUZZ_TARGETS = anchor
+FUZZ_TARGETS = anchor commandline
 FUZZ_MAX_LEN = 65534
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
