@@ -145,7 +145,10 @@ std::string escaped(std::string_view text)
 
 std::string quoted(std::string_view text)
 {
-    return "'" + escaped(text) + "'";
+    std::string shown(1, '\'');
+    shown += escaped(text);
+    shown += '\'';
+    return shown;
 }
 
 std::string usageLine(const std::string &program)
