@@ -59,7 +59,7 @@ done
 echo "commandline: --help and --version on a full disk or a closed output: write error, status 1"
 
 # Runs the program with the further settings, VAR=VALUE... and then its arguments, where no
-# display is known; expects status 1 and nothing but the line LINE.
+# display is known; expects status 1 and nothing but LINE on standard error.
 expect_no_display() {
     local line=$1
     shift
@@ -67,7 +67,9 @@ expect_no_display() {
     run=$(printf '%q ' "$@")
     run=${run% }
     status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$out" 2>"$err" || status=$?
+    # A program that opens a window after all is ended by timeout, with status 124.
+    timeout "$SESSION_TIMEOUT" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" \
+        >"$out" 2>"$err" || status=$?
     # 134 would be Qt's abort (signal 6), with its core dump.
     [ "$status" -eq 1 ] || fail "$run: status $status, not 1"
     [ ! -s "$out" ] || fail "$run: wrote to standard output"
