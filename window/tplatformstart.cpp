@@ -1,31 +1,36 @@
 #include "tplatformstart.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
 
-// A message with its own copy of the context's strings, which need not outlive the call.
+// A message with its own copy of the context's strings, which need not outlive the call; a
+// null string stays null, which Qt's formatting tells apart from an empty one.
 struct HeldMessage {
     QtMsgType type;
-    std::string file;
+    QByteArray file;
     int line;
-    std::string function;
-    std::string category;
+    QByteArray function;
+    QByteArray category;
     QString text;
 };
 
 std::string failure;
-std::vector<HeldMessage> held;
 QtMessageHandler previousHandler = nullptr;
+// Qt's threads that start with its platform (xcb's event reader, D-Bus) may report as well.
+std::mutex heldLock;
+std::vector<HeldMessage> held;
 
-std::string copied(const char *text)
+const char *orNull(const QByteArray &text)
 {
-    return text ? text : "";
+    return text.isNull() ? nullptr : text.constData();
 }
 
 } // namespace
@@ -41,12 +46,16 @@ void TPlatformStart::started()
     if (!QGuiApplication::primaryScreen())
         fail();
     qInstallMessageHandler(previousHandler);
-    for (const HeldMessage &message : held) {
-        const QMessageLogContext context(message.file.c_str(), message.line,
-                                         message.function.c_str(), message.category.c_str());
+    std::vector<HeldMessage> messages;
+    {
+        const std::lock_guard lock(heldLock);
+        messages.swap(held);
+    }
+    for (const HeldMessage &message : messages) {
+        const QMessageLogContext context(orNull(message.file), message.line,
+                                         orNull(message.function), orNull(message.category));
         previousHandler(message.type, context, message.text);
     }
-    held.clear();
 }
 
 void TPlatformStart::holdMessage(QtMsgType type, const QMessageLogContext &context,
@@ -54,8 +63,9 @@ void TPlatformStart::holdMessage(QtMsgType type, const QMessageLogContext &conte
 {
     if (type == QtFatalMsg)
         fail();
-    held.push_back({type, copied(context.file), context.line, copied(context.function),
-                    copied(context.category), message});
+    const std::lock_guard lock(heldLock);
+    held.push_back({type, QByteArray(context.file), context.line, QByteArray(context.function),
+                    QByteArray(context.category), message});
 }
 
 // Qt is half started: no destructor may run, as Qt's own abort would not run one either.
