@@ -46,20 +46,27 @@ package: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# libFuzzer over the address check and the anchor builder, then over the HTML filter (judged
-# by gumbo), for FUZZ_SECONDS each, starting from the committed seeds; what they find on the
-# way is kept in fuzz-corpus-work/ and fuzz-corpus-work-html/.
+# libFuzzer over each target in turn (the address check and the anchor builder, the command
+# line, the window's address field, the paste filter, the HTML filter against gumbo),
+# FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
+# is kept in fuzz-corpus-work/<target>/.
+# Inputs run up to twice the address field's 32767 characters, past its limit.
+FUZZ_TARGETS = anchor commandline field paste html_filter
+FUZZ_MAX_LEN = 65534
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_GUI=OFF -DQUENDREL_BUILD_TESTS=OFF \
-	    -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target anchor_fuzzer html_filter_fuzzer
-	mkdir -p fuzz-corpus-work fuzz-corpus-work-html
-	$(FUZZ_DIR)/fuzz/anchor_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_DIR)/ -dict=fuzz/address.dict fuzz-corpus-work fuzz/corpus
-	$(FUZZ_DIR)/fuzz/html_filter_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_DIR)/ -dict=fuzz/html.dict fuzz-corpus-work-html \
-	    tests/htmlfilter/pages
+	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
+	@seconds=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )); \
+	for target in $(FUZZ_TARGETS); do \
+	    mkdir -p fuzz-corpus-work/$$target; \
+	    cat fuzz/address.dict $$(ls fuzz/$$target.dict 2>/dev/null) >$(FUZZ_DIR)/$$target.dict; \
+	    echo "== $${target}_fuzzer for $$seconds s"; \
+	    QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	    $(FUZZ_DIR)/fuzz/$${target}_fuzzer -max_total_time=$$seconds \
+	        -max_len=$(FUZZ_MAX_LEN) -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/$$target- \
+	        -dict=$(FUZZ_DIR)/$$target.dict fuzz-corpus-work/$$target fuzz/corpus/$$target || exit 1; \
+	done
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -1,8 +1,8 @@
 // Checks the HTML filter against gumbo, an HTML5 parser of its own: the filtered page parses to
 // the same tree as the page, and filtering it again changes nothing.
 
+#include "anchor_oracle.h"
 #include "mailto_protector.h"
-#include "require_property.h"
 #include "utf8.h"
 
 #include <gumbo.h>
@@ -19,6 +19,7 @@
 namespace {
 
 using namespace quendrel;
+using fuzzoracle::require;
 
 std::string asciiLower(std::string_view text)
 {
