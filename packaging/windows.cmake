@@ -45,6 +45,10 @@ find_program(MAKENSIS_EXECUTABLE makensis)
 set(windows_generators ZIP)
 if(MAKENSIS_EXECUTABLE)
     list(APPEND windows_generators NSIS)
+    configure_file(makensis.in makensis @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                         WORLD_READ WORLD_EXECUTE)
+    set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_BINARY_DIR}/makensis)
 endif()
 # A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
