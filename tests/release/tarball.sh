@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The source tarball holds exactly the committed files, and builds and passes its tests unpacked
 # in a folder of its own with no git to be had: every test but the end-to-end runs on a display
-# (window.e2e_*, window.tst_announcements), which make test runs from the checkout.
+# (window.e2e_*, window.tst_announcements), which make test runs from the checkout. Its own
+# make release then gives the files that SHA256SUMS beside the tarball names.
 #
 # Usage: tarball.sh <quendrel-<version>.tar.xz> <folder to unpack into>
 set -euo pipefail
@@ -36,3 +37,8 @@ version=$(sed -n 's/^set(QUENDREL_VERSION \([^)]*\))$/\1/p' version.cmake)
 [ "$(build/window/quendrel --version)" = "Quendrel $version" ] ||
     fail "the program from the tarball does not say version $version"
 echo "tarball: builds and passes its tests without git, and says version $version"
+
+make release
+(cd dist && sha256sum --check --ignore-missing "$(dirname "$tarball")/SHA256SUMS") ||
+    fail "the release from the tarball differs from the one from the checkout"
+echo "tarball: its release gives the same package, zip and installer"
