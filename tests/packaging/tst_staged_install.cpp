@@ -139,7 +139,7 @@ void TestStagedInstall::iconHasTheSizeOfItsDirectory_data()
 {
     QTest::addColumn<int>("size");
 
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
         QTest::addRow("%dx%d", size, size) << size;
 }
 
@@ -159,6 +159,7 @@ void TestStagedInstall::manualPageRendersWithoutWarnings_data()
 
     QTest::newRow("English") << m_tree.path("usr/share/man/man1/quendrel.1.gz");
     QTest::newRow("German") << m_tree.path("usr/share/man/de/man1/quendrel.1.gz");
+    QTest::newRow("encoder") << m_tree.path("usr/share/man/man1/quendrel-encode.1.gz");
 }
 
 void TestStagedInstall::manualPageRendersWithoutWarnings()
@@ -185,6 +186,8 @@ void TestStagedInstall::newestReleaseIsTheProjectRelease_data()
         << manualPageRelease(m_tree.path("usr/share/man/man1/quendrel.1.gz"));
     QTest::newRow("German manual page")
         << manualPageRelease(m_tree.path("usr/share/man/de/man1/quendrel.1.gz"));
+    QTest::newRow("encoder's manual page")
+        << manualPageRelease(m_tree.path("usr/share/man/man1/quendrel-encode.1.gz"));
 }
 
 void TestStagedInstall::newestReleaseIsTheProjectRelease()
