@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The source tarball holds exactly the committed files, and builds and passes its tests unpacked
-# in a folder of its own with no git to be had: every test but the end-to-end runs on a display
-# (window.e2e_*, window.tst_announcements), which make test runs from the checkout. Its own
+# in a folder of its own with no git to be had: the tests labelled unit and packaging, which need
+# no display (make test runs the others from the checkout). Its own
 # make release then gives the files that SHA256SUMS beside the tarball names.
 #
 # Usage: tarball.sh <quendrel-<version>.tar.xz> <folder to unpack into>
@@ -32,7 +32,7 @@ cd "$work/$name"
 export PATH=$work/bin:$PATH
 make build CMAKE_ARGS=-DQUENDREL_BUILD_BENCH=OFF
 ctest --test-dir build --output-on-failure --parallel "${JOBS:-$(nproc)}" \
-    --exclude-regex '^window\.(e2e_|tst_announcements$)'
+    --label-regex '^(unit|packaging)$'
 version=$(sed -n 's/^set(QUENDREL_VERSION \([^)]*\))$/\1/p' version.cmake)
 [ "$(build/window/quendrel --version)" = "Quendrel $version" ] ||
     fail "the program from the tarball does not say version $version"
