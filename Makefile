@@ -99,6 +99,7 @@ release:
 # make release twice from two fresh clones of the last commit, compared byte for byte, then the
 # source tarball built and tested on its own.
 RELEASE_TEST_DIR ?= build-release-test
-test-release: deps
+test-release:
+	@scripts/install-deps release
 	JOBS=$(JOBS) tests/release/reproducible.sh $(RELEASE_TEST_DIR)
 	JOBS=$(JOBS) tests/release/tarball.sh $(RELEASE_TEST_DIR)/dist/quendrel-*.tar.xz $(RELEASE_TEST_DIR)
