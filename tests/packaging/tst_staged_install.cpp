@@ -109,13 +109,15 @@ void TestStagedInstall::validatorAccepts_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QStringList>("arguments");
 
+    // Clean means not a single finding, pedantic ones included: the tool prints at most the line
+    // that says so.
     QTest::newRow("desktop entry")
         << DESKTOP_FILE_VALIDATE << QStringList{m_tree.desktopEntryPath(QUENDREL_APP_ID)};
     QTest::newRow("metainfo") << APPSTREAMCLI
                               << QStringList{"validate", "--pedantic", "--no-net",
                                              m_tree.metainfoPath(QUENDREL_APP_ID)};
     QTest::newRow("metainfo against the installed tree")
-        << APPSTREAMCLI << QStringList{"validate-tree", "--no-net", m_tree.root()};
+        << APPSTREAMCLI << QStringList{"validate-tree", "--pedantic", "--no-net", m_tree.root()};
 }
 
 void TestStagedInstall::validatorAccepts()
@@ -125,6 +127,9 @@ void TestStagedInstall::validatorAccepts()
 
     const ToolResult check = runTool(tool, arguments);
     QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+    const QString findings =
+        QString(check.output).remove(QStringLiteral("✔ Validation was successful.")).trimmed();
+    QVERIFY2(findings.isEmpty(), qPrintable(findings));
 }
 
 void TestStagedInstall::desktopEntryStartsTheInstalledProgram()
