@@ -10,7 +10,7 @@ SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all deps configure build run test check bench package clean fuzz test-sanitize lint \
-        windows test-windows
+        windows test-windows release test-release
 
 all: build
 
@@ -102,3 +102,15 @@ test-windows: windows-configure-ON
 	cd $(WINDOWS_DIR) && cpack
 	tests/windows/wine-session $(WINDOWS_DIR) \
 	    ctest --test-dir $(WINDOWS_DIR) --output-on-failure --parallel $(JOBS) --timeout 300
+
+# Every release artefact in dist/ with SHA256SUMS, the same bytes from every clone of a commit.
+release:
+	JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" scripts/release
+
+# make release twice from two fresh clones of the last commit, compared byte for byte, then the
+# source tarball built and tested on its own.
+RELEASE_TEST_DIR ?= build-release-test
+test-release:
+	@scripts/install-deps release
+	JOBS=$(JOBS) tests/release/reproducible.sh $(RELEASE_TEST_DIR)
+	JOBS=$(JOBS) tests/release/tarball.sh $(RELEASE_TEST_DIR)/dist/quendrel-*.tar.xz $(RELEASE_TEST_DIR)
