@@ -40,7 +40,9 @@ bool startsWithMailto(std::u32string_view url)
 // stand for (a reference to 0x80 reads as U+20AC), which stay as they are.
 void appendProtected(std::string &out, std::u32string_view text)
 {
-    char reference[LongestDecimalReference];
+    // Room for any char32_t, not only code points: the optimiser cannot see that the
+    // decoder never yields one beyond U+10FFFF, and warns of an overflow.
+    char reference[DecimalReferenceLength(~char32_t{})];
     for (const char32_t code : text) {
         if (NumericReferenceValue(code) == code)
             out.append(reference, WriteDecimalReference(reference, code));
