@@ -74,7 +74,12 @@ fs::path temporaryBeside(const fs::path &target)
     const auto suffix = (static_cast<unsigned long long>(random()) << 32) ^ random();
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", suffix);
-    return target.parent_path() / ("." + target.filename().string() + ".quendrel-" + hex);
+    // Joined as paths, so that a Windows name keeps every character its code page lacks.
+    fs::path name(".");
+    name += target.filename();
+    name += ".quendrel-";
+    name += hex;
+    return target.parent_path() / name;
 }
 
 // Writes \a bytes into a new file beside \a target with its permission bits and renames it over
