@@ -1,10 +1,10 @@
-#include "contrast.h"
 #include "formfixture.h"
 #include "quendrel_config.h"
 
 #include "resource_strings.h"
 #include "resource_text.h"
 #include "urlcatcher.h"
+#include "wcag_contrast.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -883,7 +883,7 @@ void TestFormMain::creditLinkFollowsPalette()
     const QColor shown(match.captured(1));
     if (expected.isValid())
         QCOMPARE(shown, expected);
-    QVERIFY2(contrastRatio(shown, window) >= 4.5, qPrintable(shown.name()));
+    QVERIFY2(wcagContrast(shown, window) >= 4.5, qPrintable(shown.name()));
     QCOMPARE(shown.hslHue() / 10, link.hslHue() / 10);
 }
 

@@ -1,6 +1,5 @@
 #include "tglyphbutton.h"
-
-#include "contrast.h"
+#include "wcag_contrast.h"
 
 #include <QImage>
 #include <QPainter>
@@ -222,7 +221,7 @@ void TestGlyphButton::outlineLegibleOnFace()
                                      (y > 0 && picture.pixel(x, y - 1) == key) ||
                                      (y + 1 < size.height() && picture.pixel(x, y + 1) == key);
             if (bordersFace) {
-                const double ratio = contrastRatio(glyph.pixelColor(x, y), face);
+                const double ratio = wcagContrast(glyph.pixelColor(x, y), face);
                 QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 : 1 at %2, %3")
                                                       .arg(ratio, 0, 'f', 2)
                                                       .arg(x)
