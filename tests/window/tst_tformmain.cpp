@@ -1,8 +1,7 @@
 #include "formfixture.h"
 #include "quendrel_config.h"
 
-#include "resource_strings.h"
-#include "resource_text.h"
+#include "expected_texts.h"
 #include "urlcatcher.h"
 #include "wcag_contrast.h"
 
@@ -215,7 +214,7 @@ void TestFormMain::firstShowState()
     QVERIFY(!memoResult->isVisible());
     QVERIFY(!btnCopy->isVisible());
     QVERIFY(!btnEncode->isEnabled());
-    QCOMPARE(shownMessage(), resourceText(quendrel::SAddressIncomplete));
+    QCOMPARE(shownMessage(), shownText(expected_text::AddressIncomplete));
     QCOMPARE(memoResult->toPlainText(), QString());
     QTRY_COMPARE(QApplication::focusWidget(), edEmail);
 
@@ -268,13 +267,15 @@ void TestFormMain::checkWhileEntering_data()
     QTest::addColumn<bool>("encodeEnabled");
 
     QTest::newRow("first character replaces opening message")
-        << "+" << resourceText(quendrel::SAddressBadChars) << false;
+        << "+" << shownText(expected_text::AddressBadChars) << false;
     QTest::newRow("deleting the whole address")
-        << "a\b" << resourceText(quendrel::SAddressMissing) << false;
-    QTest::newRow("umlaut typed") << "jö@b.de" << resourceText(quendrel::SAddressBadChars) << false;
+        << "a\b" << shownText(expected_text::AddressMissing) << false;
+    QTest::newRow("umlaut typed") << "jö@b.de" << shownText(expected_text::AddressBadChars)
+                                  << false;
     QTest::newRow("no full stop after at-sign")
-        << "abc@def" << resourceText(quendrel::SAddressIncomplete) << false;
-    QTest::newRow("valid address") << "abc@def.gh" << resourceText(quendrel::SAddressValid) << true;
+        << "abc@def" << shownText(expected_text::AddressIncomplete) << false;
+    QTest::newRow("valid address")
+        << "abc@def.gh" << shownText(expected_text::AddressValid) << true;
 }
 
 void TestFormMain::checkWhileEntering()
@@ -323,7 +324,7 @@ void TestFormMain::charactersBeyondTheAllowedSet()
 
     edEmail->setText(address);
     QCOMPARE(edEmail->text(), address);
-    QCOMPARE(shownMessage(), resourceText(quendrel::SAddressBadChars));
+    QCOMPARE(shownMessage(), shownText(expected_text::AddressBadChars));
     QVERIFY(!btnEncode->isEnabled());
 }
 
@@ -353,8 +354,8 @@ void TestFormMain::encode()
     if (addressAsText) {
         QVERIFY(!cursor.hasSelection());
     } else {
-        QCOMPARE(cursor.selectedText(), QStringLiteral("LINK-TEXT"));
-        QCOMPARE(cursor.selectionStart(), expected.indexOf(QStringLiteral("LINK-TEXT")));
+        QCOMPARE(cursor.selectedText(), shownText(expected_text::LinkText));
+        QCOMPARE(cursor.selectionStart(), expected.indexOf(shownText(expected_text::LinkText)));
         // The selection stays painted in the highlight colour while Copy has the focus.
         const QColor highlight = memoResult->palette().color(QPalette::Active, QPalette::Highlight);
         const QImage shot = memoResult->grab().toImage();
@@ -379,13 +380,14 @@ void TestFormMain::transitionsAfterEncode_data()
     QTest::newRow("trailing space keeps it valid")
         << " " << QString() << true << expectedAnchor(QStringLiteral("a@b.cd "), true);
     QTest::newRow("keystroke making it invalid hides, text stays")
-        << "+" << resourceText(quendrel::SAddressBadChars) << false
+        << "+" << shownText(expected_text::AddressBadChars) << false
         << expectedAnchor(address, true);
     QTest::newRow("deleting the address")
-        << "\b\b\b\b\b\b" << resourceText(quendrel::SAddressMissing) << false
+        << "\b\b\b\b\b\b" << shownText(expected_text::AddressMissing) << false
         << expectedAnchor(QStringLiteral("a@b.c"), true);
     QTest::newRow("valid again stays hidden until Encode")
-        << "+\b" << resourceText(quendrel::SAddressValid) << false << expectedAnchor(address, true);
+        << "+\b" << shownText(expected_text::AddressValid) << false
+        << expectedAnchor(address, true);
 }
 
 void TestFormMain::transitionsAfterEncode()
@@ -403,8 +405,8 @@ void TestFormMain::transitionsAfterEncode()
     QCOMPARE(lblResult->isVisible(), shown);
     QCOMPARE(btnCopy->isVisible(), shown);
     QCOMPARE(memoResult->toPlainText(), result);
-    QCOMPARE(btnEncode->isEnabled(), message != resourceText(quendrel::SAddressBadChars) &&
-                                         message != resourceText(quendrel::SAddressMissing));
+    QCOMPARE(btnEncode->isEnabled(), message != shownText(expected_text::AddressBadChars) &&
+                                         message != shownText(expected_text::AddressMissing));
 }
 
 void TestFormMain::rebuildShowsStartOfResult()
@@ -430,9 +432,10 @@ void TestFormMain::optionClick_data()
 
     const QString address = QStringLiteral("x@y.zz");
     QTest::newRow("result showing: rebuilt with placeholder selected")
-        << true << QString() << expectedAnchor(address, false) << "LINK-TEXT";
+        << true << QString() << expectedAnchor(address, false)
+        << shownText(expected_text::LinkText);
     QTest::newRow("result hidden: only the same message")
-        << false << resourceText(quendrel::SAddressValid) << QString() << QString();
+        << false << shownText(expected_text::AddressValid) << QString() << QString();
 }
 
 void TestFormMain::optionClick()
@@ -595,7 +598,8 @@ void TestFormMain::copyTakesWholeEditedText()
     encodeAddress(QStringLiteral("k@l.mn"), false);
     QTest::keyClicks(memoResult, QStringLiteral("Schreib mir"));
     QCOMPARE(memoResult->toPlainText(),
-             expectedAnchor(QStringLiteral("k@l.mn"), false).replace("LINK-TEXT", "Schreib mir"));
+             expectedAnchor(QStringLiteral("k@l.mn"), false)
+                 .replace(shownText(expected_text::LinkText), QStringLiteral("Schreib mir")));
     QGuiApplication::clipboard()->clear();
 
     QTest::mouseClick(btnCopy, Qt::LeftButton);
@@ -714,7 +718,7 @@ void TestFormMain::showingAgainKeepsResult()
     QFETCH(bool, minimise);
 
     encodeAddress(QStringLiteral("ab@cd.ef"), false);
-    const QString placeholder = resourceText(quendrel::SLinkText);
+    const QString placeholder = shownText(expected_text::LinkText);
     QCOMPARE(memoResult->textCursor().selectedText(), placeholder);
     const int selectionStart = memoResult->textCursor().selectionStart();
     ShowEventCounter shows(form.get());
@@ -782,13 +786,13 @@ void TestFormMain::accessibleNames()
 {
     QCOMPARE(accessibleName(edEmail), QStringLiteral("Email-Adresse"));
     QCOMPARE(accessibleName(memoResult), QStringLiteral("Ergebnis"));
-    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressIncomplete));
+    QCOMPARE(accessibleName(pnlMsg), shownText(expected_text::AddressIncomplete));
     typeAddress(QStringLiteral("+"));
-    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressBadChars));
+    QCOMPARE(accessibleName(pnlMsg), shownText(expected_text::AddressBadChars));
     QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressMissing));
+    QCOMPARE(accessibleName(pnlMsg), shownText(expected_text::AddressMissing));
     typeAddress(QStringLiteral("a@b.cd"));
-    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressValid));
+    QCOMPARE(accessibleName(pnlMsg), shownText(expected_text::AddressValid));
     QTest::mouseClick(btnEncode, Qt::LeftButton);
     QCOMPARE(accessibleName(pnlMsg), QString());
 }
@@ -811,13 +815,13 @@ void TestFormMain::accessibleRoles()
         return notification->state().invisible ? QString()
                                                : notification->child(0)->text(QAccessible::Name);
     };
-    QCOMPARE(announced(), resourceText(quendrel::SAddressIncomplete));
+    QCOMPARE(announced(), shownText(expected_text::AddressIncomplete));
     typeAddress(QStringLiteral("+"));
-    QCOMPARE(announced(), resourceText(quendrel::SAddressBadChars));
+    QCOMPARE(announced(), shownText(expected_text::AddressBadChars));
     QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(announced(), resourceText(quendrel::SAddressMissing));
+    QCOMPARE(announced(), shownText(expected_text::AddressMissing));
     typeAddress(QStringLiteral("a@b.cd"));
-    QCOMPARE(announced(), resourceText(quendrel::SAddressValid));
+    QCOMPARE(announced(), shownText(expected_text::AddressValid));
     QTest::mouseClick(btnEncode, Qt::LeftButton);
     QCOMPARE(announced(), QString());
     QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->childCount(), 4);
@@ -1017,7 +1021,7 @@ void TestFormMain::verifyFieldState(const QString &fieldHolds, const QString &me
     QCOMPARE(edEmail->text().size(), fieldHolds.size());
     QCOMPARE(edEmail->text(), fieldHolds);
     QCOMPARE(shownMessage(), message);
-    QCOMPARE(btnEncode->isEnabled(), message == resourceText(quendrel::SAddressValid));
+    QCOMPARE(btnEncode->isEnabled(), message == shownText(expected_text::AddressValid));
 }
 
 void TestFormMain::typingStrangeCharacters_data()
@@ -1026,8 +1030,8 @@ void TestFormMain::typingStrangeCharacters_data()
     QTest::addColumn<QString>("fieldHolds");
     QTest::addColumn<QString>("message");
 
-    const QString bad = resourceText(quendrel::SAddressBadChars);
-    const QString valid = resourceText(quendrel::SAddressValid);
+    const QString bad = shownText(expected_text::AddressBadChars);
+    const QString valid = shownText(expected_text::AddressValid);
     const QString address = QStringLiteral("ab@cd.ef");
 
     QTest::newRow("umlaut") << QString::fromUtf8("mä@cd.ef") << QString::fromUtf8("mä@cd.ef")
@@ -1040,7 +1044,7 @@ void TestFormMain::typingStrangeCharacters_data()
     QTest::newRow("tab moves on") << address + u'\t' << address << valid;
     QTest::newRow("enter on an incomplete address")
         << QStringLiteral("ab@cd\n") << QStringLiteral("ab@cd")
-        << resourceText(quendrel::SAddressIncomplete);
+        << shownText(expected_text::AddressIncomplete);
     QTest::newRow("control characters and NUL")
         << address + QChar(0x01) + QChar(0x1b) + QChar(0) << address << valid;
 }
@@ -1070,7 +1074,7 @@ void TestFormMain::pasteWhileResultShowing_data()
         << QStringLiteral("ab@cd.gh\r\n") << QStringLiteral("ab@cd.gh") << true << QString();
     QTest::newRow("tab hides the result")
         << QStringLiteral("ab@cd.ef\t") << QStringLiteral("ab@cd.ef\t") << false
-        << resourceText(quendrel::SAddressBadChars);
+        << shownText(expected_text::AddressBadChars);
 }
 
 // The field is selected whole, as a user does before pasting over an address.
