@@ -85,14 +85,33 @@ session_x_client() {
 
 session_x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
+# While other X servers start and stop on the machine, openbox can find the display refused
+# although the server answers; it then ends at once, and is started again.
 session_wm() {
     session_need openbox
-    openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
-    session_track $!
-    session_expect openbox "$SESSION_DIR/openbox.log" session_wm_answers
+    local tries=3 log="$SESSION_DIR/openbox.log"
+    until session_wm_start "$log"; do
+        ((--tries > 0)) || { echo "session: openbox did not come up:" >&2; cat "$log" >&2; exit 1; }
+    done
 }
 
-session_wm_answers() { xdotool get_num_desktops >/dev/null 2>&1; }
+# Starts openbox; succeeds once it manages the screen, fails once it has ended.
+session_wm_start() {
+    openbox --sm-disable >>"$1" 2>&1 &
+    session_wm_pid=$!
+    session_track "$session_wm_pid"
+    wait_for session_wm_settled || { kill "$session_wm_pid" 2>/dev/null; return 1; }
+    session_wm_answers
+}
+
+# Whether openbox still runs: an ended child stays a zombie until the session stops.
+session_wm_running() {
+    [ -e "/proc/$session_wm_pid" ] && ! grep -qs '^State:.*Z' "/proc/$session_wm_pid/status"
+}
+
+session_wm_answers() { session_wm_running && xdotool get_num_desktops >/dev/null 2>&1; }
+
+session_wm_settled() { ! session_wm_running || session_wm_answers; }
 
 session_dbus() {
     session_need dbus-daemon
