@@ -148,8 +148,9 @@ private slots:
     void maximiseAndRestore();
     void showingAgainKeepsResult_data();
     void showingAgainKeepsResult();
-    void accessibleNames();
-    void accessibleRoles();
+    void accessibleNamesAndRoles();
+    void messageForAssistiveTechnology_data();
+    void messageForAssistiveTechnology();
     void creditLineLink();
     void creditLinkFollowsPalette_data();
     void creditLinkFollowsPalette();
@@ -782,49 +783,58 @@ void TestFormMain::verifyMarginsKept() const
              QRect(0, client.height() - CreditHeight, client.width(), CreditHeight));
 }
 
-void TestFormMain::accessibleNames()
-{
-    QCOMPARE(accessibleName(edEmail), QStringLiteral("Email-Adresse"));
-    QCOMPARE(accessibleName(memoResult), QStringLiteral("Ergebnis"));
-    QCOMPARE(accessibleName(pnlMsg), shownText(expected_text::AddressIncomplete));
-    typeAddress(QStringLiteral("+"));
-    QCOMPARE(accessibleName(pnlMsg), shownText(expected_text::AddressBadChars));
-    QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(accessibleName(pnlMsg), shownText(expected_text::AddressMissing));
-    typeAddress(QStringLiteral("a@b.cd"));
-    QCOMPARE(accessibleName(pnlMsg), shownText(expected_text::AddressValid));
-    QTest::mouseClick(btnEncode, Qt::LeftButton);
-    QCOMPARE(accessibleName(pnlMsg), QString());
-}
-
 // Screen readers take a frame for a window of its own and ignore focus inside it, and they
 // announce a notification, with the text of its labels, each time it appears.
-void TestFormMain::accessibleRoles()
+void TestFormMain::accessibleNamesAndRoles()
 {
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quendrel"));
     QVERIFY(window->state().active);
-    QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->role(), QAccessible::Grouping);
+    QCOMPARE(accessibleName(edEmail), QStringLiteral("Email-Adresse"));
+    QCOMPARE(accessibleName(memoResult), QStringLiteral("Ergebnis"));
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(pnlMsg);
+    QCOMPARE(panel->role(), QAccessible::Grouping);
+    QCOMPARE(panel->childCount(), 4);
 
     QAccessibleInterface *notification = notificationOf(pnlMsg);
     QVERIFY(notification);
     QCOMPARE(notification->childCount(), 1);
     QCOMPARE(notification->child(0)->role(), QAccessible::StaticText);
-    const auto announced = [&] {
-        return notification->state().invisible ? QString()
-                                               : notification->child(0)->text(QAccessible::Name);
-    };
-    QCOMPARE(announced(), shownText(expected_text::AddressIncomplete));
-    typeAddress(QStringLiteral("+"));
-    QCOMPARE(announced(), shownText(expected_text::AddressBadChars));
-    QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(announced(), shownText(expected_text::AddressMissing));
-    typeAddress(QStringLiteral("a@b.cd"));
-    QCOMPARE(announced(), shownText(expected_text::AddressValid));
-    QTest::mouseClick(btnEncode, Qt::LeftButton);
-    QCOMPARE(announced(), QString());
-    QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->childCount(), 4);
+}
+
+void TestFormMain::messageForAssistiveTechnology_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("encode");
+    QTest::addColumn<QString>("message");
+
+    // One session, step by step: each row replays the steps before it.
+    QTest::newRow("opening") << "" << false << shownText(expected_text::AddressIncomplete);
+    QTest::newRow("bad character") << "+" << false << shownText(expected_text::AddressBadChars);
+    QTest::newRow("deleted") << "+\b" << false << shownText(expected_text::AddressMissing);
+    QTest::newRow("valid") << "+\ba@b.cd" << false << shownText(expected_text::AddressValid);
+    QTest::newRow("encoded") << "+\ba@b.cd" << true << QString();
+}
+
+// The message line is the panel's accessible name and the text of its notification, which is
+// hidden while there is no message.
+void TestFormMain::messageForAssistiveTechnology()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, encode);
+    QFETCH(QString, message);
+
+    typeAddress(keys);
+    if (encode)
+        QTest::mouseClick(btnEncode, Qt::LeftButton);
+    QCOMPARE(accessibleName(pnlMsg), message);
+    QAccessibleInterface *notification = notificationOf(pnlMsg);
+    QVERIFY(notification);
+    const QString announced = notification->state().invisible
+                                  ? QString()
+                                  : notification->child(0)->text(QAccessible::Name);
+    QCOMPARE(announced, message);
 }
 
 void TestFormMain::creditLineLink()
