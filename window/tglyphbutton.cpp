@@ -4,9 +4,9 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QSet>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 

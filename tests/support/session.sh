@@ -1,9 +1,11 @@
+# shellcheck shell=bash
 # The pieces of a desktop session for tests that drive the real program, started on demand
 # and stopped again, exactly those and in reverse order, when the test's shell exits, also on
 # failure. Sourced, not run:
 #
 #   . "$(dirname "$0")/../support/session.sh"
-#   session_x            Xvfb on a display of its own; exports DISPLAY once the server answers
+#   session_x [SIZE]     Xvfb on a display of its own (SIZE 1024x768x24 unless given); exports
+#                        DISPLAY once the server answers
 #   session_wm           openbox, once it manages the screen
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
@@ -74,7 +76,8 @@ session_x() {
         3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
     session_track $!
     session_expect Xvfb "$SESSION_DIR/xvfb.log" test -s "$SESSION_DIR/display"
-    export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    export DISPLAY
     # Under load the server may not take clients the moment it names its display.
     session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" session_x_answers
 }

@@ -222,10 +222,9 @@ void TestGlyphButton::outlineLegibleOnFace()
                                      (y + 1 < size.height() && picture.pixel(x, y + 1) == key);
             if (bordersFace) {
                 const double ratio = wcagContrast(glyph.pixelColor(x, y), face);
-                QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 : 1 at %2, %3")
-                                                      .arg(ratio, 0, 'f', 2)
-                                                      .arg(x)
-                                                      .arg(y)));
+                const QString where =
+                    QStringLiteral("%1 : 1 at %2, %3").arg(ratio, 0, 'f', 2).arg(x).arg(y);
+                QVERIFY2(ratio >= 3.0, qPrintable(where));
             }
         }
     }
