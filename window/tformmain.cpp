@@ -112,7 +112,7 @@ QIcon applicationIcon()
 {
     // Title and task bars draw at most 64 pixels. X11 decodes every size of the window icon
     // into one property at start-up, where 128 and 256 alone cost several milliseconds; larger
-    // pictures come from the installed icon theme, the .ico and the .icns instead.
+    // pictures come from the installed icon theme and the .ico instead.
     QIcon icon;
     for (int size : {16, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(

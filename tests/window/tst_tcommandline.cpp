@@ -14,8 +14,8 @@ Q_DECLARE_METATYPE(TCommandLine::Outcome)
 
 namespace {
 
-// Windows and macOS always have their desktop; elsewhere the environment names the display.
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+// Windows always has its desktop; elsewhere the environment names the display.
+#ifdef Q_OS_WIN
 constexpr bool DisplayFromEnvironment = false;
 #else
 constexpr bool DisplayFromEnvironment = true;
