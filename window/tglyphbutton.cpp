@@ -85,11 +85,6 @@ TGlyphButton::TGlyphButton(const QString &text, QWidget *parent)
     setIconSize(QSize(GlyphSize, GlyphSize));
 }
 
-void TGlyphButton::setGlyph(const QImage &picture)
-{
-    setGlyph(QList<QImage>{picture});
-}
-
 void TGlyphButton::setGlyph(const QList<QImage> &pictures)
 {
     m_pictures.clear();

@@ -100,7 +100,7 @@ void TestGlyphButton::lowerLeftColourIsTransparent()
     QPainter(&picture).fillRect(6, 6, 4, 4, probe);
     TGlyphButton button(QStringLiteral("Kopieren"));
     button.resize(97, 21);
-    button.setGlyph(picture);
+    button.setGlyph({picture});
 
     const QImage shot = button.grab().toImage();
     QCOMPARE(!columnsWith(shot, probe).isEmpty(), probeVisible);
@@ -115,7 +115,7 @@ void TestGlyphButton::glyphLeftOfCaptionWithGap()
     picture.setPixelColor(0, 15, Qt::blue);
     TGlyphButton button(QStringLiteral("&Kopieren"));
     button.resize(97, 21);
-    button.setGlyph(picture);
+    button.setGlyph({picture});
 
     const QImage shot = button.grab().toImage();
     const QList<int> glyphColumns = columnsWith(shot, glyphColour);
@@ -206,7 +206,7 @@ void TestGlyphButton::outlineLegibleOnFace()
 
     const QImage picture(path);
     TGlyphButton button(QStringLiteral("Kodieren"));
-    button.setGlyph(picture);
+    button.setGlyph({picture});
     button.setPalette(withButtonFace(face));
     const QSize size = picture.size();
     const QImage glyph = button.icon().pixmap(size).toImage();
@@ -236,7 +236,7 @@ void TestGlyphButton::lightFaceKeepsColours()
     const QImage picture(QStringLiteral(":/glyphs/encode.xpm"));
     TGlyphButton button(QStringLiteral("Kodieren"));
     button.setPalette(withButtonFace(QColor(0, 0, 0x80)));
-    button.setGlyph(picture);
+    button.setGlyph({picture});
     button.setPalette(withButtonFace(QColor(0xef, 0xef, 0xef)));
     const QImage glyph = button.icon().pixmap(16).toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb key = picture.pixel(0, 15);
