@@ -1,3 +1,4 @@
+#include "linkink.h"
 #include "taccessiblelinklabel.h"
 #include "urlcatcher.h"
 
@@ -16,11 +17,6 @@ QString creditHtml()
     return QStringLiteral("<p align=\"center\">2026 <a href=\"%1\" style=\"color:#0000ff\">%2</a>, "
                           "Lübeck</p>")
         .arg(Homepage.toString(), LinkText.toHtmlEscaped());
-}
-
-bool isLinkBlue(QColor c)
-{
-    return c.blue() > 160 && c.red() < 90 && c.green() < 90;
 }
 
 // The interface under test for every label that shows a link, Qt's own for the rest.
@@ -80,13 +76,8 @@ void TestAccessibleLinkLabel::runsAsChildren()
 
     const QImage shot = label.grab().toImage();
     const auto bluePixels = [&](QAccessibleInterface *part) {
-        const QRect area = QRect(label.mapFromGlobal(part->rect().topLeft()), part->rect().size())
-                               .intersected(shot.rect());
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += isLinkBlue(shot.pixelColor(x, y)) ? 1 : 0;
-        return count;
+        return linkBluePixels(
+            shot, QRect(label.mapFromGlobal(part->rect().topLeft()), part->rect().size()));
     };
     QVERIFY2(bluePixels(link) > link->rect().width(), "the link is not placed over its ink");
     if (!before)

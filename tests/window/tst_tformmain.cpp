@@ -1,4 +1,5 @@
 #include "formfixture.h"
+#include "linkink.h"
 #include "quendrel_config.h"
 
 #include "expected_texts.h"
@@ -102,11 +103,6 @@ QAccessibleInterface *notificationOf(QWidget *panel)
             return iface->child(i);
     }
     return nullptr;
-}
-
-bool isLinkBlue(QColor c)
-{
-    return c.blue() > 160 && c.red() < 90 && c.green() < 90;
 }
 
 } // namespace
@@ -848,14 +844,7 @@ void TestFormMain::creditLineLink()
     QVERIFY(html.contains(">" + QStringLiteral(QUENDREL_MAKER).toHtmlEscaped() + "</a>"));
 
     // Find the link by its blue ink and click it.
-    const QImage shot = lblCopyright->grab().toImage();
-    QRect blue;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (isLinkBlue(shot.pixelColor(x, y)))
-                blue |= QRect(x, y, 1, 1);
-        }
-    }
+    const QRect blue = linkBlueBounds(lblCopyright->grab().toImage());
     QVERIFY2(blue.width() > 20, "the link is not drawn in blue");
     QVERIFY(qAbs(blue.center().x() - lblCopyright->width() / 2) < lblCopyright->width() / 4);
 
