@@ -145,8 +145,9 @@ void TformMain::createControls()
     lblEmail->move(EmailLabelPos);
     lblEmail->adjustSize();
 
-    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does; the
-    // limit stays.
+    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does. The
+    // limit stays: no address comes near it, and it bounds the result, rebuilt at every
+    // keystroke, at about 393,000 characters, which bench_keystroke times.
     edEmail = new QLineEdit(this);
     edEmail->setObjectName(QStringLiteral("edEmail"));
     edEmail->setGeometry(EmailGeometry);
