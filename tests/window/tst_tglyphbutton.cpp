@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QTest>
 
 namespace {
@@ -56,6 +57,39 @@ int leftmostInkRightOf(const QImage &shot, int column, QColor ink)
     return -1;
 }
 
+// The platform's style, shifting a pressed button's contents by the given distances.
+class ShiftingStyle : public QProxyStyle
+{
+public:
+    explicit ShiftingStyle(QPoint shift)
+        : shift(shift)
+    {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_ButtonShiftHorizontal)
+            return shift.x();
+        if (metric == PM_ButtonShiftVertical)
+            return shift.y();
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    QPoint shift;
+};
+
+// Bounding box of the pixels of exactly \a colour.
+QRect boundsOf(const QImage &shot, QColor colour)
+{
+    QRect found;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == colour)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
 } // namespace
 
 class TestGlyphButton : public QObject
@@ -66,6 +100,8 @@ private slots:
     void lowerLeftColourIsTransparent_data();
     void lowerLeftColourIsTransparent();
     void glyphLeftOfCaptionWithGap();
+    void pressedContentsShiftAsTheStyleSays_data();
+    void pressedContentsShiftAsTheStyleSays();
     void resourceGlyphs_data();
     void resourceGlyphs();
     void pictureFollowsDevicePixelRatio_data();
@@ -125,6 +161,37 @@ void TestGlyphButton::glyphLeftOfCaptionWithGap()
         leftmostInkRightOf(shot, glyphRight, button.palette().color(QPalette::ButtonText));
     // The access key's underline under the first letter starts at the caption's origin.
     QCOMPARE(textLeft - glyphRight - 1, 8);
+}
+
+void TestGlyphButton::pressedContentsShiftAsTheStyleSays_data()
+{
+    QTest::addColumn<QPoint>("shift");
+
+    QTest::newRow("a style that shifts by one, as the Windows styles do") << QPoint(1, 1);
+    QTest::newRow("a style that shifts across and down apart") << QPoint(2, 1);
+    QTest::newRow("a style that does not shift") << QPoint(0, 0);
+}
+
+// While the button is held down its glyph, and the caption beside it, move as far as the style
+// moves a pressed button's contents.
+void TestGlyphButton::pressedContentsShiftAsTheStyleSays()
+{
+    QFETCH(QPoint, shift);
+
+    ShiftingStyle style(shift);
+    const QColor glyphColour(255, 0, 0);
+    QImage picture = filled(glyphColour);
+    picture.setPixelColor(0, 15, Qt::blue);
+    TGlyphButton button(QStringLiteral("&Kopieren"));
+    button.setStyle(&style);
+    button.resize(97, 21);
+    button.setGlyph({picture});
+
+    const QRect up = boundsOf(button.grab().toImage(), glyphColour);
+    button.setDown(true);
+    const QRect down = boundsOf(button.grab().toImage(), glyphColour);
+    QVERIFY(!up.isEmpty());
+    QCOMPARE(down.topLeft() - up.topLeft(), shift);
 }
 
 void TestGlyphButton::resourceGlyphs_data()
