@@ -127,6 +127,8 @@ private slots:
     void transitionsAfterEncode_data();
     void transitionsAfterEncode();
     void rebuildShowsStartOfResult();
+    void resultBoxKeepsItsScrollBar();
+    void encodeIsTheDefaultButton();
     void optionClick_data();
     void optionClick();
     void enterAndAccessKeys_data();
@@ -418,6 +420,29 @@ void TestFormMain::rebuildShowsStartOfResult()
     typeAddress(QStringLiteral("g"));
     QCOMPARE(scrollBar->value(), 0);
     QCOMPARE(memoResult->textCursor().position(), 0);
+}
+
+// The box shows its vertical scroll bar also while the anchor fits, as the stored layout has it.
+void TestFormMain::resultBoxKeepsItsScrollBar()
+{
+    encodeAddress(QStringLiteral("a@b.cd"), true);
+    QScrollBar *scrollBar = memoResult->verticalScrollBar();
+    QCOMPARE(scrollBar->maximum(), 0);
+    QVERIFY(scrollBar->isVisible());
+    QVERIFY(memoResult->viewport()->width() < memoResult->width() - scrollBar->width());
+}
+
+// Encode is drawn as the window's default button, with the outline the style gives one.
+void TestFormMain::encodeIsTheDefaultButton()
+{
+    typeAddress(QStringLiteral("a@b.cd"));
+    QVERIFY(btnEncode->isDefault());
+    QVERIFY(!btnCopy->isDefault());
+    const QImage asDefault = btnEncode->grab().toImage();
+    btnEncode->setDefault(false);
+    const QImage plain = btnEncode->grab().toImage();
+    btnEncode->setDefault(true);
+    QVERIFY2(asDefault != plain, "the default outline is not drawn");
 }
 
 void TestFormMain::optionClick_data()
