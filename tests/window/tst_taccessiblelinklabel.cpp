@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const QUrl Homepage(QStringLiteral("https://maker.example.org/"));
@@ -36,7 +38,20 @@ class TestAccessibleLinkLabel : public QObject
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
+
     void runsAsChildren();
+    void linkCoversItsInk();
+    void onlyTheLinkCanBePressed();
+
+private:
+    QAccessibleInterface *credit() const;
+    QAccessibleInterface *link() const;
+    /// Where \a part is drawn, in the label's coordinates.
+    QRect drawnArea(QAccessibleInterface *part) const;
+
+    std::unique_ptr<QLabel> label;
 };
 
 void TestAccessibleLinkLabel::initTestCase()
@@ -44,18 +59,45 @@ void TestAccessibleLinkLabel::initTestCase()
     QAccessible::installFactory(linkLabelFactory);
 }
 
+void TestAccessibleLinkLabel::init()
+{
+    label = std::make_unique<QLabel>();
+    label->setTextFormat(Qt::RichText);
+    label->setText(creditHtml());
+    label->resize(400, 20);
+    label->show();
+    QVERIFY(QTest::qWaitForWindowExposed(label.get()));
+}
+
+void TestAccessibleLinkLabel::cleanup()
+{
+    label.reset();
+}
+
+QAccessibleInterface *TestAccessibleLinkLabel::credit() const
+{
+    return QAccessible::queryAccessibleInterface(label.get());
+}
+
+QAccessibleInterface *TestAccessibleLinkLabel::link() const
+{
+    for (int i = 0; i < credit()->childCount(); ++i) {
+        if (credit()->child(i)->role() == QAccessible::Link)
+            return credit()->child(i);
+    }
+    return nullptr;
+}
+
+QRect TestAccessibleLinkLabel::drawnArea(QAccessibleInterface *part) const
+{
+    return {label->mapFromGlobal(part->rect().topLeft()), part->rect().size()};
+}
+
 // Flat review reads the label run by run, the link placed where it is drawn, which opens its
 // address when pressed.
 void TestAccessibleLinkLabel::runsAsChildren()
 {
-    QLabel label;
-    label.setTextFormat(Qt::RichText);
-    label.setText(creditHtml());
-    label.resize(400, 20);
-    label.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&label));
-
-    QAccessibleInterface *credit = QAccessible::queryAccessibleInterface(&label);
+    QAccessibleInterface *credit = this->credit();
     QCOMPARE(credit->text(QAccessible::Name), QStringLiteral("2026 Maker & Co, Lübeck"));
     QList<QAccessibleInterface *> links;
     QAccessibleInterface *before = nullptr;
@@ -74,10 +116,9 @@ void TestAccessibleLinkLabel::runsAsChildren()
     QVERIFY(link->state().linked);
     QCOMPARE(credit->childAt(link->rect().center().x(), link->rect().center().y()), link);
 
-    const QImage shot = label.grab().toImage();
+    const QImage shot = label->grab().toImage();
     const auto bluePixels = [&](QAccessibleInterface *part) {
-        return linkBluePixels(
-            shot, QRect(label.mapFromGlobal(part->rect().topLeft()), part->rect().size()));
+        return linkBluePixels(shot, drawnArea(part));
     };
     QVERIFY2(bluePixels(link) > link->rect().width(), "the link is not placed over its ink");
     if (!before)
@@ -88,6 +129,38 @@ void TestAccessibleLinkLabel::runsAsChildren()
     QVERIFY(link->actionInterface());
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(catcher.urls, QList<QUrl>{Homepage});
+}
+
+// A screen reader's pointer review and a magnifier's tracking take the link where its area
+// says: it spans the ink from the first letter's left edge to the last letter's right edge, on
+// the line where the ink is drawn.
+void TestAccessibleLinkLabel::linkCoversItsInk()
+{
+    QVERIFY(link());
+    const QRect ink = linkBlueBounds(label->grab().toImage());
+    QVERIFY(!ink.isEmpty());
+    const QRect area = drawnArea(link());
+    const auto span = [](QRect r) { return QStringLiteral("%1..%2").arg(r.left()).arg(r.right()); };
+    const QString where = "ink " + span(ink) + ", link area " + span(area);
+    QVERIFY2(area.left() <= ink.left() && area.right() >= ink.right(), qPrintable(where));
+    QVERIFY(area.contains(ink.center()));
+}
+
+// The plain runs offer no action at all: a screen reader would announce them as clickable.
+void TestAccessibleLinkLabel::onlyTheLinkCanBePressed()
+{
+    int plainRuns = 0;
+    for (int i = 0; i < credit()->childCount(); ++i) {
+        QAccessibleInterface *part = credit()->child(i);
+        if (part->role() == QAccessible::Link) {
+            QVERIFY(part->actionInterface());
+            continue;
+        }
+        ++plainRuns;
+        QVERIFY2(!part->actionInterface(), qPrintable(part->text(QAccessible::Name)));
+        QVERIFY(!part->state().linked);
+    }
+    QCOMPARE(plainRuns, 2);
 }
 
 QTEST_MAIN(TestAccessibleLinkLabel)
