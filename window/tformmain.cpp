@@ -78,8 +78,8 @@ QString creditHtml(const QColor &link)
 // dark scheme's falls short.
 QColor creditLinkColour(const QPalette &palette)
 {
-    return withContrast(palette.color(QPalette::Link), palette.color(QPalette::Window),
-                        CreditContrast);
+    return quendrel::withContrast(palette.color(QPalette::Link), palette.color(QPalette::Window),
+                                  CreditContrast);
 }
 
 // Windows keeps "MS Sans Serif" as a bitmap font, and Qt, asking for the character height where

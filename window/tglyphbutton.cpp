@@ -68,7 +68,7 @@ QImage forDarkFace(const QImage &picture, const QColor &face)
             if (found == variant.constEnd()) {
                 QColor colour = mirroredLightness(line[x]);
                 if (outline.contains(line[x]))
-                    colour = withContrast(colour, face, TGlyphButton::DarkFaceContrast);
+                    colour = quendrel::withContrast(colour, face, TGlyphButton::DarkFaceContrast);
                 found = variant.insert(line[x], colour.rgba());
             }
             line[x] = *found;
@@ -108,7 +108,8 @@ void TGlyphButton::updateGlyph()
     const QColor face = palette().color(QPalette::Button);
     QIcon glyph;
     for (const QImage &picture : std::as_const(m_pictures))
-        glyph.addPixmap(QPixmap::fromImage(isDark(face) ? forDarkFace(picture, face) : picture));
+        glyph.addPixmap(
+            QPixmap::fromImage(quendrel::isDark(face) ? forDarkFace(picture, face) : picture));
     setIcon(glyph);
 }
 
