@@ -257,9 +257,9 @@ void TformMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Restoring a minimised window shows it again; the result must survive that.
-    if (firstShowDone)
+    if (m_firstShowDone)
         return;
-    firstShowDone = true;
+    m_firstShowDone = true;
     FormShow();
 }
 
