@@ -46,8 +46,8 @@ private slots:
     void onlyTheLinkCanBePressed();
 
 private:
-    QAccessibleInterface *credit() const;
-    QAccessibleInterface *link() const;
+    QAccessibleInterface *accessibleLabel() const;
+    QAccessibleInterface *accessibleLink() const;
     /// Where \a part is drawn, in the label's coordinates.
     QRect drawnArea(QAccessibleInterface *part) const;
 
@@ -74,16 +74,16 @@ void TestAccessibleLinkLabel::cleanup()
     label.reset();
 }
 
-QAccessibleInterface *TestAccessibleLinkLabel::credit() const
+QAccessibleInterface *TestAccessibleLinkLabel::accessibleLabel() const
 {
     return QAccessible::queryAccessibleInterface(label.get());
 }
 
-QAccessibleInterface *TestAccessibleLinkLabel::link() const
+QAccessibleInterface *TestAccessibleLinkLabel::accessibleLink() const
 {
-    for (int i = 0; i < credit()->childCount(); ++i) {
-        if (credit()->child(i)->role() == QAccessible::Link)
-            return credit()->child(i);
+    for (int i = 0; i < accessibleLabel()->childCount(); ++i) {
+        if (accessibleLabel()->child(i)->role() == QAccessible::Link)
+            return accessibleLabel()->child(i);
     }
     return nullptr;
 }
@@ -97,7 +97,7 @@ QRect TestAccessibleLinkLabel::drawnArea(QAccessibleInterface *part) const
 // address when pressed.
 void TestAccessibleLinkLabel::runsAsChildren()
 {
-    QAccessibleInterface *credit = this->credit();
+    QAccessibleInterface *credit = accessibleLabel();
     QCOMPARE(credit->text(QAccessible::Name), QStringLiteral("2026 Maker & Co, Lübeck"));
     QList<QAccessibleInterface *> links;
     QAccessibleInterface *before = nullptr;
@@ -136,10 +136,10 @@ void TestAccessibleLinkLabel::runsAsChildren()
 // the line where the ink is drawn.
 void TestAccessibleLinkLabel::linkCoversItsInk()
 {
-    QVERIFY(link());
+    QVERIFY(accessibleLink());
     const QRect ink = linkBlueBounds(label->grab().toImage());
     QVERIFY(!ink.isEmpty());
-    const QRect area = drawnArea(link());
+    const QRect area = drawnArea(accessibleLink());
     const auto span = [](QRect r) { return QStringLiteral("%1..%2").arg(r.left()).arg(r.right()); };
     const QString where = "ink " + span(ink) + ", link area " + span(area);
     QVERIFY2(area.left() <= ink.left() && area.right() >= ink.right(), qPrintable(where));
@@ -150,8 +150,8 @@ void TestAccessibleLinkLabel::linkCoversItsInk()
 void TestAccessibleLinkLabel::onlyTheLinkCanBePressed()
 {
     int plainRuns = 0;
-    for (int i = 0; i < credit()->childCount(); ++i) {
-        QAccessibleInterface *part = credit()->child(i);
+    for (int i = 0; i < accessibleLabel()->childCount(); ++i) {
+        QAccessibleInterface *part = accessibleLabel()->child(i);
         if (part->role() == QAccessible::Link) {
             QVERIFY(part->actionInterface());
             continue;
