@@ -29,9 +29,12 @@ TOneLinePaste::TOneLinePaste(QLineEdit *field)
     field->installEventFilter(this);
 }
 
+// The field's destructor still sends events (it gives up the focus) when it is a QLineEdit no
+// more; qobject_cast sees that, where a call on the field would not.
 bool TOneLinePaste::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_field->isReadOnly())
+    const auto *field = qobject_cast<const QLineEdit *>(watched);
+    if (!field || field->isReadOnly())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
