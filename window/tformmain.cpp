@@ -243,8 +243,9 @@ void TformMain::connectHandlers()
 // included, as on Windows.
 void TformMain::centreOnScreen()
 {
-    setGeometry(centredClientRect(size(), frameMarginsBeforeMapping(windowHandle()),
-                                  screen()->availableGeometry()));
+    setGeometry(quendrel::centredClientRect(size(),
+                                            quendrel::frameMarginsBeforeMapping(windowHandle()),
+                                            screen()->availableGeometry()));
 }
 
 void TformMain::changeEvent(QEvent *event)
