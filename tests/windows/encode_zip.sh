@@ -22,4 +22,4 @@ x86_64-w64-mingw32-objdump -p "$program" | grep -q '^Subsystem.*(Windows CUI)$' 
     { echo "encode: quendrel-encode.exe is not a console program" >&2; exit 1; }
 echo "encode: the zip holds quendrel-encode.exe, a console program"
 
-WINEPATH= "$(dirname "$0")/../encode/table.sh" "$version" env LC_ALL=C.UTF-8 wine "$program"
+WINEPATH='' "$(dirname "$0")/../encode/table.sh" "$version" env LC_ALL=C.UTF-8 wine "$program"
