@@ -47,10 +47,11 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # libFuzzer over each target in turn (the address check and the anchor builder, the command
-# line, the window's address field, the paste filter), FUZZ_SECONDS shared among them, starting
-# from the committed seeds; what each finds on the way is kept in fuzz-corpus-work/<target>/.
+# line, the window's address field, the paste filter, the HTML filter against gumbo),
+# FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
+# is kept in fuzz-corpus-work/<target>/.
 # Inputs run up to twice the address field's 32767 characters, past its limit.
-FUZZ_TARGETS = anchor commandline field paste
+FUZZ_TARGETS = anchor commandline field paste html_filter
 FUZZ_MAX_LEN = 65534
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
