@@ -78,8 +78,8 @@ QString creditHtml(const QColor &link)
 // dark scheme's falls short.
 QColor creditLinkColour(const QPalette &palette)
 {
-    return withContrast(palette.color(QPalette::Link), palette.color(QPalette::Window),
-                        CreditContrast);
+    return quendrel::withContrast(palette.color(QPalette::Link), palette.color(QPalette::Window),
+                                  CreditContrast);
 }
 
 // Windows keeps "MS Sans Serif" as a bitmap font, and Qt, asking for the character height where
@@ -112,7 +112,7 @@ QIcon applicationIcon()
 {
     // Title and task bars draw at most 64 pixels. X11 decodes every size of the window icon
     // into one property at start-up, where 128 and 256 alone cost several milliseconds; larger
-    // pictures come from the installed icon theme, the .ico and the .icns instead.
+    // pictures come from the installed icon theme and the .ico instead.
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(
@@ -144,8 +144,9 @@ void TformMain::createControls()
     lblEmail->move(EmailLabelPos);
     lblEmail->adjustSize();
 
-    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does; the
-    // limit stays.
+    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does. The
+    // limit stays: no address comes near it, and it bounds the result, rebuilt at every
+    // keystroke, at about 393,000 characters, which bench_keystroke times.
     edEmail = new QLineEdit(this);
     edEmail->setObjectName(QStringLiteral("edEmail"));
     edEmail->setGeometry(EmailGeometry);
@@ -242,8 +243,9 @@ void TformMain::connectHandlers()
 // included, as on Windows.
 void TformMain::centreOnScreen()
 {
-    setGeometry(centredClientRect(size(), frameMarginsBeforeMapping(windowHandle()),
-                                  screen()->availableGeometry()));
+    setGeometry(quendrel::centredClientRect(size(),
+                                            quendrel::frameMarginsBeforeMapping(windowHandle()),
+                                            screen()->availableGeometry()));
 }
 
 void TformMain::changeEvent(QEvent *event)
@@ -257,9 +259,9 @@ void TformMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Restoring a minimised window shows it again; the result must survive that.
-    if (firstShowDone)
+    if (m_firstShowDone)
         return;
-    firstShowDone = true;
+    m_firstShowDone = true;
     centreOnScreen();
     FormShow();
 }

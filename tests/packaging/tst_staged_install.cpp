@@ -30,6 +30,21 @@ QString newestAppStreamRelease(const QString &metainfo)
     return {};
 }
 
+// The texts of every element named \a element in the metainfo file.
+QStringList metainfoTexts(const QString &metainfo, const QString &element)
+{
+    QFile file(metainfo);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == element)
+            texts.append(xml.readElementText().trimmed());
+    }
+    return texts;
+}
+
 QString decompressed(const QString &gzipped)
 {
     return runTool("gzip", {"--decompress", "--stdout", gzipped}).output;
@@ -81,6 +96,8 @@ private slots:
     void validatorAccepts_data();
     void validatorAccepts();
     void desktopEntryStartsTheInstalledProgram();
+    void desktopEntryOpensNoTerminal();
+    void metainfoProvidesInstalledPrograms();
     void iconHasTheSizeOfItsDirectory_data();
     void iconHasTheSizeOfItsDirectory();
     void manualPageRendersWithoutWarnings_data();
@@ -138,6 +155,21 @@ void TestStagedInstall::desktopEntryStartsTheInstalledProgram()
     QVERIFY2(!exec.contains('%'), qPrintable("The program takes no arguments: " + exec));
     QVERIFY2(!exec.contains(' '), qPrintable("The program takes no arguments: " + exec));
     QVERIFY2(QFileInfo(m_tree.path("usr/bin/" + exec)).isExecutable(), qPrintable(exec));
+}
+
+// The program is a window: a terminal opened beside it would stand empty.
+void TestStagedInstall::desktopEntryOpensNoTerminal()
+{
+    QCOMPARE(m_tree.desktopEntryValue(QUENDREL_APP_ID, "Terminal"), QStringLiteral("false"));
+}
+
+// Software centres offer to run what <provides> names; the validators do not look for it.
+void TestStagedInstall::metainfoProvidesInstalledPrograms()
+{
+    const QStringList binaries = metainfoTexts(m_tree.metainfoPath(QUENDREL_APP_ID), "binary");
+    QVERIFY(!binaries.isEmpty());
+    for (const QString &binary : binaries)
+        QVERIFY2(QFileInfo(m_tree.path("usr/bin/" + binary)).isExecutable(), qPrintable(binary));
 }
 
 void TestStagedInstall::iconHasTheSizeOfItsDirectory_data()

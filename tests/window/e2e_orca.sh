@@ -121,7 +121,7 @@ expect_presented "the address deleted" '+' notification. "$missing" -- "$missing
 xdotool type k
 notification "the first letter" "$incomplete"
 xdotool type 'im@mail.'
-expect_presented "letters that keep the message" -- 'Quendrel frame Email-Adresse kim@mail. $l'
+expect_presented "letters that keep the message" -- "Quendrel frame Email-Adresse kim@mail. \$l"
 xdotool type d
 notification "the address complete" "$valid"
 

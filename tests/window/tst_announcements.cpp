@@ -1,7 +1,6 @@
 #include "formfixture.h"
 
-#include "resource_strings.h"
-#include "resource_text.h"
+#include "expected_texts.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -79,7 +78,7 @@ QStringList TestAnnouncements::panelAnnouncements() const
 void TestAnnouncements::firstShowAnnouncesOpeningMessage()
 {
     QCOMPARE(panelAnnouncements().value(panelAnnouncements().size() - 1),
-             resourceText(quendrel::SAddressIncomplete));
+             shownText(expected_text::AddressIncomplete));
 }
 
 void TestAnnouncements::keystrokeAnnouncesChangedMessage_data()
@@ -91,15 +90,15 @@ void TestAnnouncements::keystrokeAnnouncesChangedMessage_data()
     QTest::newRow("first letter keeps the opening message unannounced")
         << QString() << "a" << QStringList();
     QTest::newRow("bad character") << "a"
-                                   << "+" << QStringList{resourceText(quendrel::SAddressBadChars)};
+                                   << "+" << QStringList{shownText(expected_text::AddressBadChars)};
     QTest::newRow("address becomes valid")
         << "a@b."
-        << "c" << QStringList{resourceText(quendrel::SAddressValid)};
+        << "c" << QStringList{shownText(expected_text::AddressValid)};
     QTest::newRow("valid stays valid") << "a@b.c"
                                        << "d" << QStringList();
     QTest::newRow("bad character after a valid address")
         << "a@b.c"
-        << "!" << QStringList{resourceText(quendrel::SAddressBadChars)};
+        << "!" << QStringList{shownText(expected_text::AddressBadChars)};
 }
 
 void TestAnnouncements::keystrokeAnnouncesChangedMessage()
@@ -128,7 +127,7 @@ void TestAnnouncements::encodeAnnouncesEmptyMessage()
 
     for (int i = 0; i < 3; ++i) // down to "kim@example."
         QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(panelAnnouncements(), QStringList{resourceText(quendrel::SAddressIncomplete)});
+    QCOMPARE(panelAnnouncements(), QStringList{shownText(expected_text::AddressIncomplete)});
 }
 
 QTEST_MAIN(TestAnnouncements)
