@@ -24,19 +24,29 @@ bad_chars='Eingegebene Email-Adresse enthält ungültige Zeichen!'
 incomplete='Eingegebene Email-Adresse unvollständig oder ungültig!'
 valid="Email-Adresse gültig! Sie können 'Kodieren' klicken!"
 
-# What Orca said and brailled in lines FROM to TO of its debug file, one "speech: " or
-# "braille: " line for each.
-presented() {
-    sed -n -e "$1,$2{
-        s/^.* - SPEECH OUTPUT: '\\(.*\\)'\\( voice=[a-z]*\\)\\? *\\[\\?{[^{}]*}]\\?\$/speech: \\1/p
-        s/^.* - BRAILLE LINE:  '\\(.*\\)'\$/braille: \\1/p
-    }" "$ORCA_DEBUG"
-}
-
-heard_from=1 # the first line of the debug file that no step has accounted for
+presented_by_orca="$(dirname "$0")/../support/orca_presented.py"
+heard_from=0 # the offset in the debug file from which no step has accounted for what was said
 step=''
 expected_speech=()
 expected_braille=()
+# Filled by read_presented: what Orca said and brailled since heard_from, and where that ends.
+speech=()
+braille=()
+heard_to=0
+
+read_presented() {
+    local line lines=()
+    mapfile -t lines < <("$presented_by_orca" "$ORCA_DEBUG" "$heard_from")
+    speech=()
+    braille=()
+    for line in "${lines[@]}"; do
+        case $line in
+        'speech: '*) speech+=("${line#speech: }") ;;
+        'braille: '*) braille+=("${line#braille: }") ;;
+        'next: '*) heard_to=${line#next: } ;;
+        esac
+    done
+}
 
 step_failed() {
     echo "e2e: $step: $1" >&2
@@ -47,7 +57,7 @@ step_failed() {
         printf '    %s\n' "${expected_braille[@]}" >&2
     fi
     echo "e2e: Orca presented:" >&2
-    presented "$heard_from" '$' | sed 's/^/    /' >&2
+    "$presented_by_orca" "$ORCA_DEBUG" "$heard_from" | grep -v '^next: ' | sed 's/^/    /' >&2
     cp "$ORCA_DEBUG" "$outdir/e2e-orca.debug"
     exit 1
 }
@@ -55,10 +65,8 @@ step_failed() {
 # True once Orca has said exactly the expected lines (each a pattern) and brailled the
 # expected ones since the step began; ends the test at once when it said something else.
 step_presented() {
-    local end speech=() braille=() i
-    end=$(wc -l <"$ORCA_DEBUG")
-    mapfile -t speech < <(presented "$heard_from" "$end" | sed -n 's/^speech: //p')
-    mapfile -t braille < <(presented "$heard_from" "$end" | sed -n 's/^braille: //p')
+    local i
+    read_presented
     for ((i = 0; i < ${#speech[@]}; i++)); do
         ((i < ${#expected_speech[@]})) || step_failed "Orca said more than expected"
         # shellcheck disable=SC2053 # the expected lines are patterns
@@ -68,7 +76,7 @@ step_presented() {
     for i in "${expected_braille[@]}"; do
         printf '%s\n' "${braille[@]}" | grep -qxF -- "$i" || return 1
     done
-    heard_from=$((end + 1))
+    heard_from=$heard_to
 }
 
 # expect_presented STEP SPEECH... [-- BRAILLE...]: waits until the step has been presented.
