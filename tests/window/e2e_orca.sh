@@ -156,8 +156,8 @@ xdotool key BackSpace
 expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
     "$missing" -- "$missing"
 
-# Nothing more is said once the steps are done: Orca ends with its farewell alone.
+# Nothing more is said once the steps are done: Orca ends with its farewell alone. The session
+# stops the process itself, in bounded time, should it linger after that.
 kill "$ORCA_PID"
-wait "$ORCA_PID" || true
 expect_presented "Orca ended" 'Screen reader off.'
 cp "$ORCA_DEBUG" "$outdir/e2e-orca.debug"
