@@ -30,3 +30,9 @@ void TCaptionPanel::paintEvent(QPaintEvent *event)
     style()->drawItemText(&painter, contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, palette(),
                           isEnabled(), m_caption, QPalette::WindowText);
 }
+
+void TCaptionPanel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    m_notification->setTextArea(contentsRect());
+}

@@ -9,7 +9,8 @@ class TNotification;
  * A panel with a lowered bevel whose caption is one line drawn centred on its face,
  * behind the controls it holds. The caption is also the panel's accessible name, so
  * assistive technology is told whenever it changes, and each new caption is announced
- * as a notification, which screen readers speak wherever the focus is.
+ * as a notification, which screen readers speak wherever the focus is, and which flat review
+ * reads where the caption is drawn.
  */
 class TCaptionPanel : public QFrame
 {
@@ -25,6 +26,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString m_caption;

@@ -118,6 +118,9 @@ for word in 'Lübeck, ' ', ' 'Quendrel-Team'; do
 done
 xdotool key Insert+KP_Begin
 expect_presented "flat review of the credit's link" 'Quendrel-Team link.'
+# The message line is read as its text, where it is drawn, one line above the credit.
+xdotool key KP_Home
+expect_presented "flat review up to the message line" "$incomplete" -- "$incomplete \$l"
 xdotool key KP_Subtract
 expect_presented "flat review left" 'Leaving flat review.'
 

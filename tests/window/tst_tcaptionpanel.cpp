@@ -1,5 +1,7 @@
 #include "tcaptionpanel.h"
 
+#include "taccessiblefactory.h"
+
 #include <QAccessible>
 #include <QTest>
 
@@ -17,6 +19,43 @@ QRect inkBounds(const QImage &shot, QRect area)
     return ink;
 }
 
+// The panel's accessible children that are notifications, as a screen reader finds them.
+QList<QAccessibleInterface *> notificationsOf(TCaptionPanel *panel)
+{
+    QList<QAccessibleInterface *> notifications;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(panel);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (iface->child(i)->role() == QAccessible::Notification)
+            notifications.append(iface->child(i));
+    }
+    return notifications;
+}
+
+// The text of the notification that shows, with its place in the panel's coordinates.
+struct ShownNotification {
+    QString text;
+    QRect place;
+};
+
+QList<ShownNotification> shownNotifications(TCaptionPanel *panel)
+{
+    QList<ShownNotification> shown;
+    for (QAccessibleInterface *notification : notificationsOf(panel)) {
+        if (notification->state().invisible || notification->childCount() != 1)
+            continue;
+        QAccessibleInterface *text = notification->child(0);
+        const QRect global = text->rect();
+        shown.append({text->text(QAccessible::Name),
+                      QRect(panel->mapFromGlobal(global.topLeft()), global.size())});
+    }
+    return shown;
+}
+
+QRect captionInk(TCaptionPanel &panel)
+{
+    return inkBounds(panel.grab().toImage(), panel.contentsRect().adjusted(2, 2, -2, -2));
+}
+
 } // namespace
 
 class TestCaptionPanel : public QObject
@@ -24,10 +63,18 @@ class TestCaptionPanel : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void loweredBevel();
     void captionCentredBehindChildren();
     void captionIsAccessibleName();
+    void notificationTextLiesOnCaption();
 };
+
+// The roles the window gives its widgets, as the program installs them.
+void TestCaptionPanel::initTestCase()
+{
+    TAccessibleFactory::install();
+}
 
 void TestCaptionPanel::loweredBevel()
 {
@@ -67,6 +114,28 @@ void TestCaptionPanel::captionIsAccessibleName()
         QCOMPARE(panel.caption(), caption);
         QCOMPARE(iface->text(QAccessible::Name), caption);
     }
+}
+
+// Flat review reads the message line where it is drawn, from the notification's text, which
+// a zero-sized notification would leave out.
+void TestCaptionPanel::notificationTextLiesOnCaption()
+{
+    TCaptionPanel panel;
+    panel.resize(300, 80);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.setCaption(QStringLiteral("Eine Meldung in der Mitte"));
+    const QList<ShownNotification> shown = shownNotifications(&panel);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, panel.caption());
+    QVERIFY(shown[0].place.contains(captionInk(panel)));
+    QVERIFY(panel.contentsRect().contains(shown[0].place));
+
+    panel.resize(400, 120);
+    QVERIFY(shownNotifications(&panel).value(0).place.contains(captionInk(panel)));
+
+    panel.setCaption(QString());
+    QVERIFY(shownNotifications(&panel).isEmpty());
 }
 
 QTEST_MAIN(TestCaptionPanel)
