@@ -19,8 +19,29 @@ struct Announcement {
 
 QList<Announcement> announcements;
 
+// Each notification that appears, with the text it holds then, and "hidden" when one goes.
+QStringList notifications;
+
+QString notificationText(QAccessibleInterface *notification)
+{
+    return notification->childCount() == 1 ? notification->child(0)->text(QAccessible::Name)
+                                           : QString();
+}
+
+void recordNotification(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface || iface->role() != QAccessible::Notification)
+        return;
+    if (event->type() == QAccessible::ObjectShow)
+        notifications.append(notificationText(iface));
+    else if (event->type() == QAccessible::ObjectHide)
+        notifications.append(QStringLiteral("hidden"));
+}
+
 void recordAnnouncement(QAccessibleEvent *event)
 {
+    recordNotification(event);
     if (event->type() != QAccessible::NameChanged)
         return;
     QAccessibleInterface *iface = event->accessibleInterface();
@@ -44,6 +65,8 @@ private slots:
     void keystrokeAnnouncesChangedMessage_data();
     void keystrokeAnnouncesChangedMessage();
     void encodeAnnouncesEmptyMessage();
+    void notificationAppearsWithEachMessage_data();
+    void notificationAppearsWithEachMessage();
 
 private:
     QStringList panelAnnouncements() const;
@@ -58,6 +81,7 @@ void TestAnnouncements::initTestCase()
 void TestAnnouncements::init()
 {
     announcements.clear();
+    notifications.clear();
     createForm();
 }
 
@@ -129,6 +153,43 @@ void TestAnnouncements::encodeAnnouncesEmptyMessage()
     for (int i = 0; i < 3; ++i) // down to "kim@example."
         QTest::keyClick(edEmail, Qt::Key_Backspace);
     QCOMPARE(panelAnnouncements(), QStringList{resourceText(quendrel::SAddressIncomplete)});
+}
+
+// A screen reader speaks a notification as it appears: each new message must appear anew,
+// an unchanged one not again, and the empty message line none at all.
+void TestAnnouncements::notificationAppearsWithEachMessage_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString hidden = QStringLiteral("hidden");
+    const QString badChars = resourceText(quendrel::SAddressBadChars);
+    QTest::newRow("first letter keeps the opening message") << QString() << "a" << QStringList();
+    QTest::newRow("each new message anew")
+        << "a"
+        << "+\b"
+        << QStringList{hidden, badChars, hidden, resourceText(quendrel::SAddressIncomplete)};
+    QTest::newRow("address becomes valid")
+        << "a@b."
+        << "c" << QStringList{hidden, resourceText(quendrel::SAddressValid)};
+    QTest::newRow("valid stays valid") << "a@b.c"
+                                       << "d" << QStringList();
+    QTest::newRow("Encode empties the line") << "a@b.c"
+                                             << "\n"
+                                             << QStringList{hidden};
+}
+
+void TestAnnouncements::notificationAppearsWithEachMessage()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+
+    edEmail->setText(before);
+    notifications.clear();
+    typeAddress(typed);
+    QCOMPARE(notifications, shown);
 }
 
 QTEST_MAIN(TestAnnouncements)
