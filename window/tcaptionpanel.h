@@ -23,6 +23,9 @@ public:
     QString caption() const { return m_caption; }
     /// Shows \a caption on the panel's face, sets it as the accessible name and announces it.
     void setCaption(const QString &caption);
+    /// Announces \a text to assistive technology alone, the face left as it is; the next new
+    /// caption, or the empty text, withdraws it.
+    void notify(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,4 +34,5 @@ protected:
 private:
     QString m_caption;
     TNotification *m_notification = nullptr;
+    TNotification *m_notice = nullptr;
 };

@@ -23,6 +23,7 @@ missing='Bitte geben Sie eine Email-Adresse ein!'
 bad_chars='Eingegebene Email-Adresse enthält ungültige Zeichen!'
 incomplete='Eingegebene Email-Adresse unvollständig oder ungültig!'
 valid="Email-Adresse gültig! Sie können 'Kodieren' klicken!"
+copied='Ergebnis in die Zwischenablage kopiert.'
 
 presented_by_orca="$(dirname "$0")/../support/orca_presented.py"
 heard_from=0 # the offset in the debug file from which no step has accounted for what was said
@@ -147,7 +148,8 @@ expect_presented "Shift+Tab into the result box" 'Ergebnis text.' '<A HREF="&#10
 xdotool key Tab
 expect_presented "Tab back to Copy" 'Kopieren push button.' 'Alt+K'
 xdotool key Return
-expect_presented "Copy selects the whole result" "$(anchor kim@mail.d)" selected
+expect_presented "Copy selects the whole result and says so" "$(anchor kim@mail.d)" selected \
+    notification. "$copied" -- "$copied"
 xdotool key Tab
 expect_presented "Tab to the check box" \
     'Email-Adresse als Text für den Link benutzen check box checked.'

@@ -4,6 +4,7 @@
 #include "resource_text.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -67,6 +68,7 @@ private slots:
     void encodeAnnouncesEmptyMessage();
     void notificationAppearsWithEachMessage_data();
     void notificationAppearsWithEachMessage();
+    void copyNotifiesUntilResultChanges();
 
 private:
     QStringList panelAnnouncements() const;
@@ -190,6 +192,23 @@ void TestAnnouncements::notificationAppearsWithEachMessage()
     notifications.clear();
     typeAddress(typed);
     QCOMPARE(notifications, shown);
+}
+
+void TestAnnouncements::copyNotifiesUntilResultChanges()
+{
+    const QString copied = QStringLiteral("Ergebnis in die Zwischenablage kopiert.");
+    typeAddress(QStringLiteral("kim@example.org\n"));
+    notifications.clear();
+    announcements.clear();
+    QTest::keyClick(btnCopy, Qt::Key_Space);
+    QTest::keyClick(btnCopy, Qt::Key_Space);
+    QCOMPARE(notifications, (QStringList{copied, QStringLiteral("hidden"), copied}));
+    QVERIFY2(panelAnnouncements().isEmpty(), "the message line stays as it is");
+    QCOMPARE(shownMessage(), QString());
+
+    notifications.clear();
+    QTest::keyClick(cbAddressInLink, Qt::Key_Space);
+    QCOMPARE(notifications, QStringList{QStringLiteral("hidden")});
 }
 
 QTEST_MAIN(TestAnnouncements)

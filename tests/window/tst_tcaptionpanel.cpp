@@ -68,6 +68,7 @@ private slots:
     void captionCentredBehindChildren();
     void captionIsAccessibleName();
     void notificationTextLiesOnCaption();
+    void noticeLeavesFaceAndGoesWithNextCaption();
 };
 
 // The roles the window gives its widgets, as the program installs them.
@@ -136,6 +137,29 @@ void TestCaptionPanel::notificationTextLiesOnCaption()
 
     panel.setCaption(QString());
     QVERIFY(shownNotifications(&panel).isEmpty());
+}
+
+void TestCaptionPanel::noticeLeavesFaceAndGoesWithNextCaption()
+{
+    TCaptionPanel panel;
+    panel.resize(300, 80);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const QImage face = panel.grab().toImage();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&panel);
+
+    panel.notify(QStringLiteral("Nur gesagt"));
+    QCOMPARE(panel.grab().toImage(), face);
+    QCOMPARE(iface->text(QAccessible::Name), QString());
+    QCOMPARE(shownNotifications(&panel).value(0).text, QStringLiteral("Nur gesagt"));
+
+    panel.notify(QString());
+    QVERIFY(shownNotifications(&panel).isEmpty());
+
+    panel.notify(QStringLiteral("Nur gesagt"));
+    panel.setCaption(QStringLiteral("Neue Zeile"));
+    QCOMPARE(shownNotifications(&panel).size(), 1);
+    QCOMPARE(shownNotifications(&panel).value(0).text, QStringLiteral("Neue Zeile"));
 }
 
 QTEST_MAIN(TestCaptionPanel)

@@ -860,7 +860,7 @@ void TestFormMain::accessibleRoles()
     QCOMPARE(announced(), resourceText(quendrel::SAddressValid));
     QTest::mouseClick(btnEncode, Qt::LeftButton);
     QCOMPARE(announced(), QString());
-    QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->childCount(), 4);
+    QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->childCount(), 5);
 }
 
 void TestFormMain::creditLineLink()
