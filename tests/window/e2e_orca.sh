@@ -9,6 +9,7 @@
 #
 # Usage: e2e_orca.sh <path to quendrel> <output folder>
 set -euo pipefail
+shopt -s extglob # for the expected lines
 export LC_ALL=C.UTF-8
 
 program=$1
@@ -154,9 +155,10 @@ xdotool key Tab
 expect_presented "Tab to the check box" \
     'Email-Adresse als Text für den Link benutzen check box checked.'
 xdotool key Tab
-# Tab selects the whole address, which Orca reads out before and again with the focus.
+# Tab selects the whole address, which Orca reads out before and again with the focus; Qt 6.4
+# cuts the second reading short by the last character.
 expect_presented "Tab round to the address field" 'kim@mail.d' selected 'Email-Adresse text.' \
-    'kim@mail. selected.'
+    'kim@mail.?(d) selected.'
 xdotool key BackSpace
 expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
     "$missing" -- "$missing"
