@@ -163,8 +163,11 @@ xdotool key BackSpace
 expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
     "$missing" -- "$missing"
 
-# Nothing more is said once the steps are done: Orca ends with its farewell alone. The session
-# stops the process itself, in bounded time, should it linger after that.
+# Nothing more is said once the steps are done: Orca ends with its farewell alone. Its main loop
+# is AT-SPI's own, in C, so Python runs the handler of the signal only with the next event: a
+# Shift, which Orca does not echo, brings it. The session stops the process itself, in bounded
+# time, should it linger after the farewell.
 kill "$ORCA_PID"
+xdotool key shift
 expect_presented "Orca ended" 'Screen reader off.'
 cp "$ORCA_DEBUG" "$outdir/e2e-orca.debug"
