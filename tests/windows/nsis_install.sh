@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installer as a Windows user runs it, silently: it puts the program with its libraries
 # into Program Files, registers the uninstaller and adds a Start-menu entry to the program,
-# which then starts; the uninstaller takes all of it away again. Runs inside
+# which then starts, as does the command-line encoder beside it; the uninstaller takes all of
+# it away again. Runs inside
 # tests/windows/wine-session.
 #
 # Usage: nsis_install.sh <installer>
@@ -13,6 +14,7 @@ installer=$1
     { echo "nsis: run through tests/windows/wine-session" >&2; exit 1; }
 
 . "$(dirname "$0")/../support/session.sh"
+. "$(dirname "$0")/../support/expected_anchor.sh"
 session_need wine xdotool
 SESSION_TIMEOUT=60
 
@@ -40,7 +42,7 @@ uninstall() {
 if [ -e "$folder/Uninstall.exe" ]; then uninstall; fi
 ! registered || fail "Quendrel is registered before the installer ran"
 wine "$installer" /S
-for file in quendrel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+for file in quendrel.exe quendrel-encode.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
             styles/qwindowsvistastyle.dll libstdc++-6.dll Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "the installed folder lacks $file"
 done
@@ -58,6 +60,12 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quendrel$' | he
 xdotool windowactivate --sync "$window" key alt+F4
 wait "$app" || fail "the installed program ended with an error"
 echo "nsis: the installed program starts and closes"
+
+printf '%s\n' "$(anchor kim@example.org)" >"$SESSION_DIR/expected"
+wine "$folder/quendrel-encode.exe" kim@example.org >"$SESSION_DIR/encoded" ||
+    fail "the installed encoder ended with an error"
+cmp -s "$SESSION_DIR/expected" "$SESSION_DIR/encoded" || fail "the installed encoder wrote no anchor"
+echo "nsis: the installed command-line encoder writes the anchor"
 
 uninstall
 ! registered || fail "the uninstaller stays registered"
