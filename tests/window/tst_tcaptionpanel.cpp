@@ -3,6 +3,7 @@
 #include "taccessiblefactory.h"
 
 #include <QAccessible>
+#include <QDebug>
 #include <QTest>
 
 namespace {
@@ -54,6 +55,25 @@ QList<ShownNotification> shownNotifications(TCaptionPanel *panel)
 QRect captionInk(TCaptionPanel &panel)
 {
     return inkBounds(panel.grab().toImage(), panel.contentsRect().adjusted(2, 2, -2, -2));
+}
+
+// Whether \a place is where the caption's ink is: around it and centred on it, give or take
+// the pixels that glyphs stand out of their advances, and one line high.
+bool liesOnInk(const QRect &place, const QRect &ink)
+{
+    constexpr int Overhang = 2;
+    const QPoint offset = place.center() - ink.center();
+    return place.adjusted(-Overhang, -Overhang, Overhang, Overhang).contains(ink) &&
+           qAbs(offset.x()) <= Overhang && qAbs(offset.y()) <= Overhang &&
+           place.height() < 2 * ink.height();
+}
+
+// The notification's place and the caption's ink, for a failure message.
+QString describe(const QRect &place, TCaptionPanel &panel)
+{
+    QString text;
+    QDebug(&text) << "text at" << place << "ink at" << captionInk(panel);
+    return text;
 }
 
 } // namespace
@@ -129,11 +149,13 @@ void TestCaptionPanel::notificationTextLiesOnCaption()
     const QList<ShownNotification> shown = shownNotifications(&panel);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, panel.caption());
-    QVERIFY(shown[0].place.contains(captionInk(panel)));
+    QVERIFY2(liesOnInk(shown[0].place, captionInk(panel)),
+             qPrintable(describe(shown[0].place, panel)));
     QVERIFY(panel.contentsRect().contains(shown[0].place));
 
     panel.resize(400, 120);
-    QVERIFY(shownNotifications(&panel).value(0).place.contains(captionInk(panel)));
+    const QRect moved = shownNotifications(&panel).value(0).place;
+    QVERIFY2(liesOnInk(moved, captionInk(panel)), qPrintable(describe(moved, panel)));
 
     panel.setCaption(QString());
     QVERIFY(shownNotifications(&panel).isEmpty());
