@@ -45,6 +45,10 @@ find_program(MAKENSIS_EXECUTABLE makensis)
 set(windows_generators ZIP)
 if(MAKENSIS_EXECUTABLE)
     list(APPEND windows_generators NSIS)
+    configure_file(makensis.in makensis @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                         WORLD_READ WORLD_EXECUTE)
+    set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_BINARY_DIR}/makensis)
 endif()
 # A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
@@ -56,4 +60,4 @@ set(CPACK_NSIS_DISPLAY_NAME Quendrel)
 set(CPACK_NSIS_INSTALLED_ICON_NAME quendrel.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/icons/quendrel.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/icons/quendrel.ico)
-set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
+set(CPACK_NSIS_URL_INFO_ABOUT ${QUENDREL_HOMEPAGE})
