@@ -51,6 +51,8 @@ constexpr QRect OptionGeometry(96, 36, 313, 17);
 constexpr int CreditHeight = 15;
 constexpr char CreditYears[] = "2026";
 constexpr char CreditPlace[] = "Lübeck, Deutschland";
+// Told to assistive technology after Copy: a screen reader sees no write to the clipboard.
+constexpr char CopiedNotice[] = "Ergebnis in die Zwischenablage kopiert.";
 // WCAG's minimum for small text.
 constexpr double CreditContrast = 4.5;
 constexpr int FontPointSize = 8;
@@ -328,9 +330,11 @@ void TformMain::btnEncodeClick()
     btnCopy->setFocus();
 }
 
+// Once the box holds other text, the notice of its last copy no longer holds.
 void TformMain::memoResultChange()
 {
     btnCopy->setEnabled(!memoResult->document()->isEmpty());
+    pnlMsg->notify(QString());
 }
 
 // Plain text only: the box's own copy adds rich flavours, and its markdown wraps the anchor.
@@ -342,6 +346,7 @@ void TformMain::btnCopyClick()
     clipboard->setText(text, QClipboard::Clipboard);
     if (clipboard->supportsSelection())
         clipboard->setText(text, QClipboard::Selection);
+    pnlMsg->notify(QString::fromUtf8(CopiedNotice));
 }
 
 void TformMain::ShowResultArea(bool show)

@@ -816,7 +816,7 @@ void TestFormMain::accessibleNamesAndRoles()
     QCOMPARE(accessibleName(memoResult), QStringLiteral("Ergebnis"));
     QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(pnlMsg);
     QCOMPARE(panel->role(), QAccessible::Grouping);
-    QCOMPARE(panel->childCount(), 4);
+    QCOMPARE(panel->childCount(), 5);
 
     QAccessibleInterface *notification = notificationOf(pnlMsg);
     QVERIFY(notification);
