@@ -24,6 +24,12 @@ foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     endif()
     install(PROGRAMS ${runtime_path} DESTINATION .)
     list(APPEND deployed ${runtime})
+    # The licence notes are read from the packages of these files.
+    if(runtime STREQUAL libwinpthread-1.dll)
+        set(winpthreads ${runtime_path})
+    else()
+        set(gcc_runtime ${runtime_path})
+    endif()
 endforeach()
 
 # Only the program's own target is stripped by CMake; what is copied in beside it is stripped
@@ -35,6 +41,27 @@ install(CODE "
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\" COMMAND_ERROR_IS_FATAL ANY)
         endforeach()
     endif()")
+
+# The licences of everything the zip and the installer carry, in a folder beside the program,
+# written from the Debian packages that the libraries come from.
+if(NOT EXISTS ${QT6_INSTALL_PREFIX}/debian-source)
+    message(FATAL_ERROR "${QT6_INSTALL_PREFIX} does not say which Debian source it was built from "
+                        "(scripts/build-qt-mingw writes that)")
+endif()
+file(STRINGS ${QT6_INSTALL_PREFIX}/debian-source qt_debian_source LIMIT_COUNT 1)
+set(licenses ${CMAKE_CURRENT_BINARY_DIR}/licenses)
+set(license_files)
+foreach(name Quendrel LGPL-3.0 GPL-3.0 GCC-runtime-library-exception winpthreads Qt Qt-copyright)
+    list(APPEND license_files ${licenses}/${name}.txt)
+endforeach()
+add_custom_command(OUTPUT ${license_files}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${licenses}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows-licenses.sh ${licenses} ${PROJECT_SOURCE_DIR}/LICENSE
+            ${Qt6_VERSION} ${qt_debian_source} ${gcc_runtime} ${winpthreads}
+    DEPENDS windows-licenses.sh ${PROJECT_SOURCE_DIR}/LICENSE ${QT6_INSTALL_PREFIX}/debian-source
+    VERBATIM)
+add_custom_target(windows_licenses ALL DEPENDS ${license_files})
+install(FILES ${license_files} DESTINATION licenses)
 
 set(CPACK_PACKAGE_FILE_NAME Quendrel-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Quendrel)
