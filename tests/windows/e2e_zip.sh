@@ -3,7 +3,7 @@
 # library and plugin it loads, all stripped, then runs that quendrel.exe under wine with nothing
 # else on its library path, types an address with real key events and reads the clipboard from
 # an X11 process, in both forms of the link-text option. Leaves a screenshot in the output
-# folder. It reads the licence texts in the zip as well. With
+# folder. It reads the licence texts in the zip and the manifest in the program as well. With
 # the translation suite and QtTest's library, it also shows that a program in the unpacked
 # folder finds Qt's German texts there. Runs inside tests/windows/wine-session.
 #
@@ -21,7 +21,7 @@ mkdir -p "$outdir"
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/expected_anchor.sh"
 . "$(dirname "$0")/../support/x_clipboard.sh"
-session_need unzip strings wine xclip import x86_64-w64-mingw32-nm dpkg-query
+session_need unzip strings wine xclip import x86_64-w64-mingw32-nm wrestool python3 dpkg-query
 SESSION_TIMEOUT=30
 workdir=$SESSION_DIR
 
@@ -67,6 +67,38 @@ Qt.txt|Quendrel uses Qt $qt_version |Debian's source package $qt_source
 Qt-copyright.txt|Upstream-Name: qtbase|The Qt Company Ltd
 LICENCES
 echo "e2e: the zip carries the licences of the program, Qt $qt_version and the compiler's runtime"
+
+# The manifest, as Windows reads it from the program's resources.
+wrestool -x --raw --type=24 --name=1 "$folder/quendrel.exe" >"$workdir/manifest.xml" 2>/dev/null &&
+    [ -s "$workdir/manifest.xml" ] || fail "quendrel.exe has no application manifest"
+python3 - "$workdir/manifest.xml" <<'MANIFEST' || fail "quendrel.exe's manifest is not what Windows 10 and 11 need"
+import sys
+import xml.etree.ElementTree as tree
+
+spaces = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+          "c": "urn:schemas-microsoft-com:compatibility.v1",
+          "w": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+root = tree.parse(sys.argv[1]).getroot()
+
+def values(path, attribute=None):
+    return {e.get(attribute) if attribute else e.text for e in root.findall(path, spaces)}
+
+checks = {
+    "Windows 10 and 11": "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+        in values("c:compatibility/c:application/c:supportedOS", "Id"),
+    "per-monitor DPI awareness v2":
+        values("v3:application/v3:windowsSettings/w:dpiAwareness") == {"PerMonitorV2"},
+    "the invoker's rights": values(".//v3:requestedExecutionLevel", "level") == {"asInvoker"},
+    "Common Controls 6": ("Microsoft.Windows.Common-Controls", "6.0.0.0") in {
+        (e.get("name"), e.get("version"))
+        for e in root.findall("v1:dependency/v1:dependentAssembly/v1:assemblyIdentity", spaces)},
+}
+for name, ok in checks.items():
+    if not ok:
+        print("manifest: no " + name, file=sys.stderr)
+sys.exit(0 if all(checks.values()) else 1)
+MANIFEST
+echo "e2e: quendrel.exe's manifest names Windows 10 and 11, per-monitor DPI v2, asInvoker and Common Controls 6"
 
 # Qt takes the folder of a QtCore DLL that sits beside the program as its prefix, and so finds
 # the translations folder there; a copy of the suite run from the unpacked folder proves it.
