@@ -1,4 +1,5 @@
 #include "germantranslation.h"
+#include "messageboxanswer.h"
 #include "tcommandline.h"
 #include "tformmain.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
     // Before Qt: neither the usage nor a refusal needs a display, and without one Qt aborts.
     const TCommandLine commandLine(argc, argv, [](const char *name) { return std::getenv(name); });
     if (commandLine.outcome() != TCommandLine::Outcome::OpenWindow)
-        return commandLine.answer();
+        return deliverAnswer(commandLine);
 
     QApplication app(argc, argv);
     // The whole interface is German, whatever the locale: Qt's own menus and key names too.

@@ -73,6 +73,15 @@ constexpr bool DisplayFromEnvironment = false;
 constexpr bool DisplayFromEnvironment = true;
 #endif
 
+// Where a path may be split; -display names an X11 server, which Windows does not have.
+#ifdef _WIN32
+constexpr std::string_view PathSeparators = "/\\";
+constexpr std::string_view QtOptionExamples = "-platform NAME,\n-style NAME, -reverse";
+#else
+constexpr std::string_view PathSeparators = "/";
+constexpr std::string_view QtOptionExamples = "-platform NAME,\n-display DISPLAY, -style NAME, -reverse";
+#endif
+
 bool isSet(const char *value)
 {
     return value && *value;
@@ -92,8 +101,8 @@ std::string helpText(const std::string &program)
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n"
            "\n"
-           "Qt's standard options work as in any Qt program, for example -platform NAME,\n"
-           "-display DISPLAY, -style NAME, -reverse.\n";
+           "Qt's standard options work as in any Qt program, for example " +
+           std::string(QtOptionExamples) + ".\n";
 }
 
 } // namespace
@@ -101,7 +110,7 @@ std::string helpText(const std::string &program)
 TCommandLine::TCommandLine(int argc, const char *const *argv, const Environment &environment)
 {
     const std::string_view invoked = argc > 0 && argv[0] ? argv[0] : "quendrel";
-    m_program = invoked.substr(invoked.find_last_of('/') + 1);
+    m_program = invoked.substr(invoked.find_last_of(PathSeparators) + 1);
     if (const char *platform = environment("QT_QPA_PLATFORM"))
         m_platform = platform;
     read(argc, argv);

@@ -25,9 +25,10 @@ using Variables = std::map<std::string, std::string>;
 
 const Variables X11{{"DISPLAY", ":0"}};
 
-TCommandLine commandLine(const QStringList &arguments, const Variables &variables)
+TCommandLine commandLine(const QStringList &arguments, const Variables &variables,
+                         const std::string &program = "/usr/bin/quendrel")
 {
-    std::vector<std::string> storage{"/usr/bin/quendrel"};
+    std::vector<std::string> storage{program};
     storage.reserve(arguments.size() + 1);
     std::transform(arguments.begin(), arguments.end(), std::back_inserter(storage),
                    [](const QString &argument) { return argument.toStdString(); });
@@ -54,6 +55,8 @@ private slots:
     void display_data();
     void display();
     void texts();
+    void programName_data();
+    void programName();
 };
 
 void TestCommandLine::outcome_data()
@@ -160,6 +163,12 @@ void TestCommandLine::texts()
     QCOMPARE(help.exitStatus(), 0);
     QVERIFY(QString::fromStdString(help.text()).startsWith("Usage: quendrel "));
     QVERIFY(help.text().find("--version") != std::string::npos);
+    // Windows has no X11 server to name.
+#ifdef Q_OS_WIN
+    QVERIFY(help.text().find("-display") == std::string::npos);
+#else
+    QVERIFY(help.text().find("-display DISPLAY") != std::string::npos);
+#endif
 
     const TCommandLine version = commandLine({"--version"}, {});
     QVERIFY(version.toStandardOutput());
@@ -183,6 +192,30 @@ void TestCommandLine::texts()
     }
 
     QCOMPARE(commandLine({}, X11).text(), std::string());
+}
+
+// The texts name the program by the last part of the path it was started with.
+void TestCommandLine::programName_data()
+{
+    QTest::addColumn<QString>("invoked");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a name alone") << "quendrel" << "quendrel";
+    QTest::newRow("a path") << "/usr/bin/quendrel" << "quendrel";
+#ifdef Q_OS_WIN
+    QTest::newRow("a Windows path")
+        << "C:\\Users\\Pr\u00fcfung \u00c4\\Downloads\\Quendrel\\quendrel.exe" << "quendrel.exe";
+    QTest::newRow("forward slashes") << "C:/Tools/quendrel.exe" << "quendrel.exe";
+#else
+    QTest::newRow("a backslash in a file name") << "/opt/a\\quendrel" << "a\\quendrel";
+#endif
+}
+
+void TestCommandLine::programName()
+{
+    QFETCH(QString, invoked);
+    QFETCH(QString, expected);
+    const TCommandLine bad = commandLine({"--bad"}, X11, invoked.toStdString());
+    QVERIFY2(QString::fromStdString(bad.text()).startsWith(expected + ": "), bad.text().c_str());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
