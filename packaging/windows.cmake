@@ -64,23 +64,17 @@ add_custom_target(windows_licenses ALL DEPENDS ${license_files})
 install(FILES ${license_files} DESTINATION licenses)
 
 set(CPACK_PACKAGE_FILE_NAME Quendrel-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Quendrel)
-set(CPACK_PACKAGE_EXECUTABLES quendrel Quendrel)
 
-# The installer, when NSIS is at hand: a Start-menu entry and an uninstaller.
+# The installer, when NSIS is at hand, from the project's own script (nsis/NSIS.template.in),
+# which CPack fills in with every file of the staged install.
 find_program(MAKENSIS_EXECUTABLE makensis)
 set(windows_generators ZIP)
 if(MAKENSIS_EXECUTABLE)
     list(APPEND windows_generators NSIS)
 endif()
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/nsis)
 # A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quendrel)
-set(CPACK_NSIS_PACKAGE_NAME Quendrel)
-set(CPACK_NSIS_DISPLAY_NAME Quendrel)
-set(CPACK_NSIS_INSTALLED_ICON_NAME quendrel.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/icons/quendrel.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/icons/quendrel.ico)
 set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
