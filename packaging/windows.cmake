@@ -64,6 +64,9 @@ add_custom_target(windows_licenses ALL DEPENDS ${license_files})
 install(FILES ${license_files} DESTINATION licenses)
 
 set(CPACK_PACKAGE_FILE_NAME Quendrel-${PROJECT_VERSION}-win64)
+# Without a code-signing certificate, each package's SHA-256 is what a user can check.
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/print-sha256.cmake)
 
 # The installer, when NSIS is at hand, from the project's own script (nsis/NSIS.template.in),
 # which CPack fills in with every file of the staged install.
