@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
 
-.PHONY: all deps configure build run test bench package clean fuzz test-sanitize lint \
+.PHONY: all deps configure build run test check bench package clean fuzz test-sanitize lint \
         windows test-windows
 
 all: build
@@ -29,6 +29,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+# The fast loop: only the tests labelled unit, which need no X server, session or package tools.
+check: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS) -L unit
 
 bench: build
 	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \

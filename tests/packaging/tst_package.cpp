@@ -19,6 +19,7 @@ private slots:
     void controlField_data();
     void controlField();
     void fileNameFollowsDebianConvention();
+    void programIsStripped_data();
     void programIsStripped();
     void lintianFindsNoErrors();
 
@@ -52,6 +53,7 @@ void TestPackage::holdsFile_data()
 
     const QString id = QUENDREL_APP_ID;
     QTest::newRow("program") << m_tree.path("usr/bin/quendrel") << true;
+    QTest::newRow("command-line encoder") << m_tree.path("usr/bin/quendrel-encode") << true;
     QTest::newRow("desktop entry") << m_tree.desktopEntryPath(id) << false;
     QTest::newRow("icon 48x48") << m_tree.iconPath(id, 48) << false;
     QTest::newRow("scalable icon") << m_tree.scalableIconPath(id) << false;
@@ -59,6 +61,8 @@ void TestPackage::holdsFile_data()
     QTest::newRow("copyright") << m_tree.path("usr/share/doc/quendrel/copyright") << false;
     QTest::newRow("changelog") << m_tree.path("usr/share/doc/quendrel/changelog.gz") << false;
     QTest::newRow("manual page") << m_tree.path("usr/share/man/man1/quendrel.1.gz") << false;
+    QTest::newRow("encoder's manual page")
+        << m_tree.path("usr/share/man/man1/quendrel-encode.1.gz") << false;
 }
 
 void TestPackage::holdsFile()
@@ -112,9 +116,19 @@ void TestPackage::fileNameFollowsDebianConvention()
     QCOMPARE(QFileInfo(m_deb).fileName(), expected);
 }
 
+void TestPackage::programIsStripped_data()
+{
+    QTest::addColumn<QString>("program");
+
+    QTest::newRow("window") << "quendrel";
+    QTest::newRow("command-line encoder") << "quendrel-encode";
+}
+
 void TestPackage::programIsStripped()
 {
-    const ToolResult type = runTool(FILE_COMMAND, {"--brief", m_tree.path("usr/bin/quendrel")});
+    QFETCH(QString, program);
+
+    const ToolResult type = runTool(FILE_COMMAND, {"--brief", m_tree.path("usr/bin/" + program)});
     QVERIFY2(type.output.contains("ELF") && type.output.contains(", stripped"),
              qPrintable(type.output));
 }

@@ -83,6 +83,8 @@ void typeInto(QWidget *widget, const QString &keys)
             QTest::keyClick(widget, Qt::Key_Tab);
         else if (c == u'\n')
             QTest::keyClick(widget, Qt::Key_Return);
+        else if (c == QChar::LineSeparator)
+            QTest::keyClick(widget, Qt::Key_Return, Qt::ShiftModifier);
         else if (c == u'\b')
             QTest::keyClick(widget, Qt::Key_Backspace);
         else if (c >= 0x20 && c < 0x7f)
@@ -92,10 +94,42 @@ void typeInto(QWidget *widget, const QString &keys)
     }
 }
 
+QString fromUcs4(char32_t code)
+{
+    return QString::fromUcs4(&code, 1);
+}
+
+QString longestValidAddress()
+{
+    const QString domain = QStringLiteral("@cd.ef");
+    return QString(FieldLimit - domain.size(), u'x') + domain;
+}
+
 QString expectedAnchor(const QString &address, bool addressAsText)
 {
     const QString encoded = references(address);
     return QStringLiteral("<A HREF=\"") + references(QStringLiteral("mailto:")) + encoded +
            QStringLiteral("\">") + (addressAsText ? encoded : QStringLiteral("LINK-TEXT")) +
            QStringLiteral("</A>");
+}
+
+void addExactCopyRows()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("copiedTail");
+
+    const QString nbsp(QChar::Nbsp);
+    const QString lineSeparator(QChar::LineSeparator);
+    QTest::newRow("the anchor as built") << ""
+                                         << "";
+    QTest::newRow("line break typed") << "\nSchreib mir"
+                                      << "\nSchreib mir";
+    QTest::newRow("line break at the end") << "\n"
+                                           << "\n";
+    QTest::newRow("line separator by Shift+Enter") << lineSeparator + "x"
+                                                   << "\nx";
+    QTest::newRow("no-break space") << " a" + nbsp + "b"
+                                    << " a" + nbsp + "b";
+    QTest::newRow("line break and no-break spaces")
+        << "\n" + nbsp + "k\n\nl" + nbsp << "\n" + nbsp + "k\n\nl" + nbsp;
 }

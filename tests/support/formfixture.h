@@ -48,9 +48,22 @@ protected:
 };
 
 /// One key press per character, as a user types it: printable ASCII as its key; tab, line
-/// feed and backspace as the Tab, Return and Backspace keys; anything else (control
-/// characters, letters beyond ASCII, a surrogate pair as one) as the text a layout delivers.
+/// feed and backspace as the Tab, Return and Backspace keys, the line separator as
+/// Shift+Return; anything else (control characters, letters beyond ASCII, a surrogate pair as
+/// one) as the text a layout delivers.
 void typeInto(QWidget *widget, const QString &keys);
+
+/// Qt's default limit of a one-line field, which the address field keeps.
+constexpr int FieldLimit = 32767;
+
+/// The one character \a code, a surrogate pair beyond the BMP.
+QString fromUcs4(char32_t code);
+/// A valid address of exactly FieldLimit characters.
+QString longestValidAddress();
 
 /// The anchor for \a address, written out independently of the encoding core.
 QString expectedAnchor(const QString &address, bool addressAsText);
+
+/// The columns "typed" and "copiedTail" with a row for each kind of text typed after the
+/// anchor that a copy must carry unchanged: what is typed, and what the copy then ends with.
+void addExactCopyRows();

@@ -4,14 +4,15 @@
 # the link-text option, every text target it offers, and the primary selection. Also real
 # Alt chords, AltGr on a German layout, and pastes of lines with their line breaks by Ctrl+V
 # and middle-click. Leaves a screenshot of the window after Encode and Copy in the output
-# folder.
+# folder. What the window copies is also what quendrel-encode writes for the same address.
 #
-# Usage: e2e_clipboard.sh <path to quendrel> <output folder>
+# Usage: e2e_clipboard.sh <path to quendrel> <output folder> <path to quendrel-encode>
 set -euo pipefail
 export LC_ALL=C
 
 program=$1
 outdir=$2
+encoder=$3
 mkdir -p "$outdir"
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/expected_anchor.sh"
@@ -39,6 +40,17 @@ expect_targets() {
     grep -qx 'text/plain' "$workdir/targets" && grep -qx UTF8_STRING "$workdir/targets" ||
         { echo "e2e: $selection offers no plain text:" >&2; cat "$workdir/targets" >&2; exit 1; }
     echo "e2e: $selection: all $count text targets hold exactly the anchor ($(tr '\n' ' ' <"$workdir/targets"))"
+}
+
+# The command-line encoder writes, byte for byte, what the clipboard holds and a line feed.
+expect_encoder_agrees() {
+    local what=$1
+    shift
+    "$encoder" "$@" >"$workdir/encoded"
+    { xclip -o -selection clipboard; printf '\n'; } >"$workdir/copied"
+    cmp -s "$workdir/copied" "$workdir/encoded" ||
+        { echo "e2e: quendrel-encode $*, $what, wrote:" >&2; cat "$workdir/encoded" >&2; exit 1; }
+    echo "e2e: quendrel-encode $*: the same anchor as the window copied, $what"
 }
 
 # Empties the address field by a real click into it, Ctrl+A and Backspace.
@@ -69,6 +81,7 @@ xdotool key Return # Copy
 expect_clipboard "$(anchor "$address")" "Encode and Copy with the address as link text"
 expect_targets clipboard "$(anchor "$address")"
 expect_targets primary "$(anchor "$address")"
+expect_encoder_agrees "the address as link text" "$address"
 import -frame -window "$window" "$outdir/e2e-encoded.png"
 
 xdotool key Tab    # from Copy on to the check box
@@ -76,6 +89,7 @@ xdotool key space  # link text: the placeholder; the shown result is rebuilt at 
 xdotool key Return # Enter on the check box presses Encode
 xdotool key alt+k
 expect_clipboard "$(anchor "$address" LINK-TEXT)" "the option cleared, Enter on it and Alt+K"
+expect_encoder_agrees "the placeholder as link text" --placeholder "$address"
 
 # From here on the link text is the placeholder. Alt chords that no enabled control takes leave the address as it was; copied by Ctrl+C.
 clear_field

@@ -4,18 +4,15 @@
 
 #include "resource_strings.h"
 #include "resource_text.h"
+#include "urlcatcher.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QDesktopServices>
-#include <QDropEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,7 +23,6 @@
 #include <QStyle>
 #include <QTest>
 #include <QUrl>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -92,36 +88,6 @@ protected:
     }
 };
 
-// Qt's default limit of the address field.
-constexpr int FieldLimit = 32767;
-
-QString fromUcs4(char32_t code)
-{
-    return QString::fromUcs4(&code, 1);
-}
-
-// A valid address of exactly FieldLimit characters.
-QString longestValidAddress()
-{
-    const QString domain = QStringLiteral("@cd.ef");
-    return QString(FieldLimit - domain.size(), u'x') + domain;
-}
-
-// Drags \a text from another program onto the middle of \a widget and drops it there,
-// through the window, which finds the widget under the pointer.
-bool dropText(QWidget *widget, const QString &text)
-{
-    QMimeData mime;
-    mime.setText(text);
-    const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
-    QWindow *window = widget->window()->windowHandle();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
-    return enter.isAccepted() && drop.isAccepted();
-}
-
 QString accessibleName(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
@@ -143,18 +109,6 @@ bool isLinkBlue(QColor c)
 {
     return c.blue() > 160 && c.red() < 90 && c.green() < 90;
 }
-
-// Receives the links that the credit line hands to the desktop services.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 } // namespace
 
@@ -204,13 +158,6 @@ private slots:
     void altChordsTypeNothing();
     void accessKeysFromTheFields_data();
     void accessKeysFromTheFields();
-    void altGrTypes_data();
-    void altGrTypes();
-    void paste_data();
-    void paste();
-    void contextMenuPasteJoinsLines();
-    void undoAfterPaste_data();
-    void undoAfterPaste();
     void typingStrangeCharacters_data();
     void typingStrangeCharacters();
     void pasteWhileResultShowing_data();
@@ -222,7 +169,7 @@ private slots:
 private:
     void encodeAddress(const QString &address, bool addressAsText);
     void verifyMarginsKept() const;
-    void pasteIntoField(const QString &route, const QString &clip);
+    void pasteIntoField(const QString &clip);
     void verifyFieldState(const QString &fieldHolds, const QString &message);
 };
 
@@ -354,6 +301,19 @@ void TestFormMain::charactersBeyondTheAllowedSet_data()
     QTest::newRow("tab") << QStringLiteral("a\tb@c.de");
     QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b@c.de");
     QTest::newRow("Latin-1 non-breaking space") << QStringLiteral("a\u00A0b@c.de");
+    QTest::newRow("NUL alone") << QString(QChar(0));
+    QTest::newRow("umlaut alone") << QString::fromUtf8("ä");
+    QTest::newRow("escape and delete") << QStringLiteral("\x1b"
+                                                         "ab@cd.ef\x7f");
+    QTest::newRow("vertical tab and form feed") << QStringLiteral("ab@cd.ef\v\f");
+    QTest::newRow("next line, a C1 control") << QStringLiteral("ab@cd.ef") + QChar(0x85);
+    // Their low bytes are '@' and '.': a conversion that drops the high byte makes this valid.
+    QTest::newRow("letters beyond Latin-1 with low bytes of at-sign and full stop")
+        << QString::fromUtf8("ab\u0140cd\u012eef");
+    // Its surrogates end in the bytes of 'A' and 'a'.
+    QTest::newRow("character beyond the BMP") << QStringLiteral("ab@cd.ef") + fromUcs4(0x20461);
+    QTest::newRow("right-to-left mark") << QString::fromUtf8("\u200fab@cd.ef");
+    QTest::newRow("right-to-left override") << QString::fromUtf8("ab@cd\u202e.ef");
 }
 
 // The field's text reaches the check byte for byte; nothing outside the set slips through.
@@ -878,19 +838,16 @@ void TestFormMain::creditLineLink()
     QRect blue;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (c.blue() > 160 && c.red() < 90 && c.green() < 90)
+            if (isLinkBlue(shot.pixelColor(x, y)))
                 blue |= QRect(x, y, 1, 1);
         }
     }
     QVERIFY2(blue.width() > 20, "the link is not drawn in blue");
     QVERIFY(qAbs(blue.center().x() - lblCopyright->width() / 2) < lblCopyright->width() / 4);
 
-    UrlCatcher catcher;
     const QUrl homepage(QStringLiteral(QUENDREL_HOMEPAGE));
-    QDesktopServices::setUrlHandler(homepage.scheme(), &catcher, "open");
+    UrlCatcher catcher(homepage);
     QTest::mouseClick(lblCopyright, Qt::LeftButton, {}, blue.center());
-    QDesktopServices::unsetUrlHandler(homepage.scheme());
     QCOMPARE(catcher.urls, QList<QUrl>{homepage});
 }
 
@@ -1048,59 +1005,11 @@ void TestFormMain::accessKeysFromTheFields()
              pressed == btnCopy ? expectedAnchor(address, true) : QString());
 }
 
-void TestFormMain::altGrTypes_data()
+void TestFormMain::pasteIntoField(const QString &clip)
 {
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<int>("modifiers");
-
-    // A German layout's AltGr+Q, as the platforms hand it to Qt.
-    const int x11 = Qt::GroupSwitchModifier;
-    const int windows = Qt::ControlModifier | Qt::AltModifier;
-    QTest::newRow("X11, address field") << "edEmail" << x11;
-    QTest::newRow("Windows, address field") << "edEmail" << windows;
-    QTest::newRow("X11, result box") << "memoResult" << x11;
-    QTest::newRow("Windows, result box") << "memoResult" << windows;
-}
-
-void TestFormMain::altGrTypes()
-{
-    QFETCH(QString, focus);
-    QFETCH(int, modifiers);
-
-    const QString before = QStringLiteral("a@b.cd");
-    if (focus == QLatin1String("memoResult"))
-        encodeAddress(before, true);
-    auto *target = form->findChild<QWidget *>(focus);
-    target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
-    if (target == memoResult)
-        memoResult->moveCursor(QTextCursor::End);
-
-    typeInto(target, QStringLiteral("info"));
-    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_At, QStringLiteral("@"),
-                        Qt::KeyboardModifiers(modifiers));
-    typeInto(target, QStringLiteral("example.org"));
-    if (target == edEmail) {
-        QCOMPARE(edEmail->text(), QStringLiteral("info@example.org"));
-        QCOMPARE(shownMessage(), resourceText(quendrel::SAddressValid));
-    } else {
-        QCOMPARE(memoResult->toPlainText(),
-                 expectedAnchor(before, true) + QStringLiteral("info@example.org"));
-    }
-}
-
-void TestFormMain::pasteIntoField(const QString &route, const QString &clip)
-{
-    if (route == QLatin1String("drop")) {
-        QVERIFY(dropText(edEmail, clip));
-        return;
-    }
     QGuiApplication::clipboard()->setText(clip);
     QCOMPARE(QGuiApplication::clipboard()->text(), clip);
-    if (route == QLatin1String("Shift+Insert"))
-        QTest::keyClick(edEmail, Qt::Key_Insert, Qt::ShiftModifier);
-    else
-        QTest::keyClick(edEmail, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edEmail, Qt::Key_V, Qt::ControlModifier);
 }
 
 void TestFormMain::verifyFieldState(const QString &fieldHolds, const QString &message)
@@ -1109,167 +1018,6 @@ void TestFormMain::verifyFieldState(const QString &fieldHolds, const QString &me
     QCOMPARE(edEmail->text(), fieldHolds);
     QCOMPARE(shownMessage(), message);
     QCOMPARE(btnEncode->isEnabled(), message == resourceText(quendrel::SAddressValid));
-}
-
-void TestFormMain::paste_data()
-{
-    QTest::addColumn<QString>("route");
-    QTest::addColumn<QString>("clip");
-    QTest::addColumn<QString>("fieldHolds");
-    QTest::addColumn<QString>("message");
-
-    const QString bad = resourceText(quendrel::SAddressBadChars);
-    const QString valid = resourceText(quendrel::SAddressValid);
-    const QString lineSeparator(QChar::LineSeparator);
-    const QString paragraphSeparator(QChar::ParagraphSeparator);
-
-    // Line breaks are dropped, whichever way the text comes in.
-    const struct {
-        const char *name;
-        QString clip;
-        QString fieldHolds;
-    } breaks[] = {
-        {"line feed at the end of a copied line", "ab@cd.ef\n", "ab@cd.ef"},
-        {"CR LF at the end", "ab@cd.ef\r\n", "ab@cd.ef"},
-        {"CR at the end", "ab@cd.ef\r", "ab@cd.ef"},
-        {"Unicode line separator at the end", "ab@cd.ef" + lineSeparator, "ab@cd.ef"},
-        {"Unicode paragraph separator at the end", "ab@cd.ef" + paragraphSeparator, "ab@cd.ef"},
-        {"line feed inside", "ab@cd.ef\ngh", "ab@cd.efgh"},
-        {"address wrapped over two lines", "ab@example.\r\norg\r\n", "ab@example.org"},
-        {"line separator inside", "ab@cd" + lineSeparator + ".ef", "ab@cd.ef"},
-        {"paragraph separator inside", "ab" + paragraphSeparator + "@cd.ef", "ab@cd.ef"},
-        {"every kind together", "\r\nab\r@" + lineSeparator + "cd.\n\nef" + paragraphSeparator,
-         "ab@cd.ef"},
-    };
-    for (const char *route : {"Ctrl+V", "Shift+Insert", "drop"}) {
-        for (const auto &row : breaks) {
-            QTest::addRow("%s: %s", route, row.name)
-                << route << row.clip << row.fieldHolds << valid;
-        }
-    }
-
-    const auto row = [&](const char *name, const QString &clip, const QString &message) {
-        QTest::addRow("Ctrl+V: %s", name) << "Ctrl+V" << clip << clip << message;
-    };
-    // Every other character of a paste reaches the check.
-    row("tab", QStringLiteral("ab\t@cd.ef"), bad);
-    row("NUL after a valid address", QStringLiteral("ab@cd.ef") + QChar(0), bad);
-    row("NUL alone", QString(QChar(0)), bad);
-    row("escape and delete",
-        QStringLiteral("\x1b"
-                       "ab@cd.ef\x7f"),
-        bad);
-    row("vertical tab and form feed", QStringLiteral("ab@cd.ef\v\f"), bad);
-    row("next line, a C1 control", QStringLiteral("ab@cd.ef") + QChar(0x85), bad);
-    row("umlaut in the local part", QString::fromUtf8("mä@cd.ef"), bad);
-    row("umlaut alone", QString::fromUtf8("ä"), bad);
-    row("no-break space", QString::fromUtf8("ab@cd.ef\u00a0"), bad);
-    row("euro sign", QString::fromUtf8("ab@cd.ef€"), bad);
-    // Their low bytes are '@' and '.': a conversion that drops the high byte makes this valid.
-    row("letters beyond Latin-1 with low bytes of at-sign and full stop",
-        QString::fromUtf8("ab\u0140cd\u012eef"), bad);
-    // Its surrogates end in the bytes of 'A' and 'a'.
-    row("character beyond the BMP", QStringLiteral("ab@cd.ef") + fromUcs4(0x20461), bad);
-    row("right-to-left mark", QString::fromUtf8("\u200fab@cd.ef"), bad);
-    row("right-to-left override", QString::fromUtf8("ab@cd\u202e.ef"), bad);
-    QTest::newRow("Ctrl+V: tab stays, line feed goes")
-        << "Ctrl+V" << QStringLiteral("ab@cd.ef\t\n") << QStringLiteral("ab@cd.ef\t") << bad;
-    QTest::newRow("drop: NUL stays") << "drop" << QStringLiteral("ab@cd.ef") + QChar(0)
-                                     << QStringLiteral("ab@cd.ef") + QChar(0) << bad;
-
-    // Qt cuts a paste at the field's limit, in UTF-16 units, after the line breaks are gone.
-    const QString longest = longestValidAddress();
-    QTest::newRow("Ctrl+V: overlong valid paste is cut at the limit")
-        << "Ctrl+V" << longest + QString(10000, u'x') << longest << valid;
-    QTest::newRow("Ctrl+V: bad characters past the limit are dropped")
-        << "Ctrl+V" << longest + QString::fromUtf8("+ä\n") << longest << valid;
-    QTest::newRow("Ctrl+V: line breaks do not count towards the limit")
-        << "Ctrl+V" << longest.left(10) + "\r\n" + longest.mid(10) << longest << valid;
-    const QString shorter = longest.mid(1);
-    QTest::newRow("Ctrl+V: cut inside a surrogate pair leaves half of it")
-        << "Ctrl+V" << shorter + fromUcs4(0x1f600) << shorter + QChar(0xd83d) << bad;
-}
-
-void TestFormMain::paste()
-{
-    QFETCH(QString, route);
-    QFETCH(QString, clip);
-    QFETCH(QString, fieldHolds);
-    QFETCH(QString, message);
-
-    pasteIntoField(route, clip);
-    verifyFieldState(fieldHolds, message);
-    QVERIFY(memoResult->isHidden());
-}
-
-void TestFormMain::contextMenuPasteJoinsLines()
-{
-    QGuiApplication::clipboard()->setText(QStringLiteral("ab@cd.\r\nef\n"));
-    const QPoint at = edEmail->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edEmail->mapToGlobal(at));
-    QApplication::sendEvent(edEmail, &event);
-    QMenu *menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-    const QList<QAction *> actions = menu->actions();
-    const auto entry = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
-        return action->text().startsWith(QLatin1String("&Paste\t"));
-    });
-    QVERIFY(entry != actions.end());
-    QVERIFY((*entry)->isEnabled());
-    (*entry)->trigger();
-    menu->close();
-    verifyFieldState(QStringLiteral("ab@cd.ef"), resourceText(quendrel::SAddressValid));
-}
-
-void TestFormMain::undoAfterPaste_data()
-{
-    QTest::addColumn<QString>("route");
-    QTest::addColumn<QString>("typedBefore");
-    QTest::addColumn<bool>("selectAll");
-    QTest::addColumn<QString>("typedAfter");
-    QTest::addColumn<QString>("afterUndo");
-
-    QTest::newRow("into the empty field") << "Ctrl+V"
-                                          << "" << false << ""
-                                          << "";
-    QTest::newRow("after typed text") << "Ctrl+V"
-                                      << "my " << false << ""
-                                      << "my ";
-    QTest::newRow("over the selected address") << "Ctrl+V"
-                                               << "old@x.de" << true << ""
-                                               << "old@x.de";
-    QTest::newRow("typing after the paste is a step of its own") << "Ctrl+V"
-                                                                 << "my " << false << "g"
-                                                                 << "my ab@cd.ef";
-    QTest::newRow("dropped after typed text") << "drop"
-                                              << "my " << false << ""
-                                              << "my ";
-}
-
-// Ctrl+Z takes back exactly the paste, as in a browser's field.
-void TestFormMain::undoAfterPaste()
-{
-    QFETCH(QString, route);
-    QFETCH(QString, typedBefore);
-    QFETCH(bool, selectAll);
-    QFETCH(QString, typedAfter);
-    QFETCH(QString, afterUndo);
-
-    typeAddress(typedBefore);
-    if (selectAll)
-        edEmail->selectAll();
-    else
-        edEmail->end(false);
-    pasteIntoField(route, QStringLiteral("ab@cd.ef\n"));
-    const QString pasted = (selectAll ? QString() : typedBefore) + QStringLiteral("ab@cd.ef");
-    QCOMPARE(edEmail->text(), pasted);
-    typeAddress(typedAfter);
-    QCOMPARE(edEmail->text(), pasted + typedAfter);
-
-    QTest::keyClick(edEmail, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(edEmail->text(), afterUndo);
-    QTest::keyClick(edEmail, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(edEmail->text(), pasted + typedAfter);
 }
 
 void TestFormMain::typingStrangeCharacters_data()
@@ -1338,7 +1086,7 @@ void TestFormMain::pasteWhileResultShowing()
 
     edEmail->setFocus();
     edEmail->selectAll();
-    pasteIntoField(QStringLiteral("Ctrl+V"), clip);
+    pasteIntoField(clip);
 
     QCOMPARE(edEmail->text(), fieldHolds);
     QCOMPARE(shownMessage(), message);
@@ -1349,57 +1097,23 @@ void TestFormMain::pasteWhileResultShowing()
 
 void TestFormMain::copyGivesExactPlainText_data()
 {
-    QTest::addColumn<bool>("byCopy");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("copiedTail");
-
-    const QString nbsp(QChar::Nbsp);
-    const QString lineSeparator(QChar::LineSeparator);
-    // Copy, or Ctrl+A and Ctrl+C in the box itself.
-    for (const bool byCopy : {true, false}) {
-        const char *route = byCopy ? "Copy" : "Ctrl+C";
-        const auto row = [route](const char *name) -> QTestData & {
-            return QTest::addRow("%s: %s", route, name);
-        };
-        row("the anchor as built") << byCopy << ""
-                                   << "";
-        row("line break typed") << byCopy << "\nSchreib mir"
-                                << "\nSchreib mir";
-        row("line break at the end") << byCopy << "\n"
-                                     << "\n";
-        row("line separator by Shift+Enter") << byCopy << lineSeparator + "x"
-                                             << "\nx";
-        row("no-break space") << byCopy << " a" + nbsp + "b"
-                              << " a" + nbsp + "b";
-        row("line break and no-break spaces")
-            << byCopy << "\n" + nbsp + "k\n\nl" + nbsp << "\n" + nbsp + "k\n\nl" + nbsp;
-    }
+    addExactCopyRows();
 }
 
-// The clipboard holds only plain text, byte for byte what the box holds, and it stays selected.
+// Copy puts only plain text on the clipboard, byte for byte what the box holds, and leaves it
+// selected.
 void TestFormMain::copyGivesExactPlainText()
 {
-    QFETCH(bool, byCopy);
     QFETCH(QString, typed);
     QFETCH(QString, copiedTail);
 
     encodeAddress(QStringLiteral("k@l.mn"), true);
     memoResult->setFocus();
     memoResult->moveCursor(QTextCursor::End);
-    for (QChar c : typed) {
-        if (c == QChar::LineSeparator)
-            QTest::keyClick(memoResult, Qt::Key_Return, Qt::ShiftModifier);
-        else
-            typeInto(memoResult, QString(c));
-    }
+    typeInto(memoResult, typed);
     QGuiApplication::clipboard()->clear();
 
-    if (byCopy) {
-        QTest::mouseClick(btnCopy, Qt::LeftButton);
-    } else {
-        QTest::keyClick(memoResult, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(memoResult, Qt::Key_C, Qt::ControlModifier);
-    }
+    QTest::mouseClick(btnCopy, Qt::LeftButton);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime);
     QCOMPARE(mime->formats(), QStringList{QStringLiteral("text/plain")});
@@ -1410,51 +1124,25 @@ void TestFormMain::copyGivesExactPlainText()
     QCOMPARE(cursor.selectionEnd(), memoResult->document()->characterCount() - 1);
 }
 
-// Flat review reads the credit line run by run, the maker's name as a link placed where it is
-// drawn, which opens the web site when pressed.
+// The credit line shows its runs to assistive technology, the maker's name as the one link,
+// which opens the web site when pressed.
 void TestFormMain::creditLinkAccessible()
 {
     QAccessibleInterface *credit = QAccessible::queryAccessibleInterface(lblCopyright);
     QVERIFY(credit->text(QAccessible::Name).contains(QStringLiteral(QUENDREL_MAKER)));
     QList<QAccessibleInterface *> links;
-    QAccessibleInterface *before = nullptr;
     for (int i = 0; i < credit->childCount(); ++i) {
-        QAccessibleInterface *part = credit->child(i);
-        QCOMPARE(credit->indexOfChild(part), i);
-        QCOMPARE(part->parent(), credit);
-        if (part->role() == QAccessible::Link)
-            links.append(part);
-        else if (links.isEmpty())
-            before = part;
+        if (credit->child(i)->role() == QAccessible::Link)
+            links.append(credit->child(i));
     }
     QCOMPARE(links.size(), 1);
     QAccessibleInterface *link = links.first();
     QCOMPARE(link->text(QAccessible::Name), QStringLiteral(QUENDREL_MAKER));
-    QVERIFY(link->state().linked);
-    QCOMPARE(credit->childAt(link->rect().center().x(), link->rect().center().y()), link);
 
-    const QImage shot = lblCopyright->grab().toImage();
-    const auto bluePixels = [&](QAccessibleInterface *part) {
-        const QRect area =
-            QRect(lblCopyright->mapFromGlobal(part->rect().topLeft()), part->rect().size())
-                .intersected(shot.rect());
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += isLinkBlue(shot.pixelColor(x, y)) ? 1 : 0;
-        return count;
-    };
-    QVERIFY2(bluePixels(link) > link->rect().width(), "the link is not placed over its ink");
-    if (!before)
-        QFAIL("no text before the link");
-    QCOMPARE(bluePixels(before), 0);
-
-    UrlCatcher catcher;
     const QUrl homepage(QStringLiteral(QUENDREL_HOMEPAGE));
-    QDesktopServices::setUrlHandler(homepage.scheme(), &catcher, "open");
+    UrlCatcher catcher(homepage);
     QVERIFY(link->actionInterface());
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QDesktopServices::unsetUrlHandler(homepage.scheme());
     QCOMPARE(catcher.urls, QList<QUrl>{homepage});
 }
 

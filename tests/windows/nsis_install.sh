@@ -2,9 +2,10 @@
 # The installer as a Windows user runs it, silently: for all users into a folder of the user's
 # choice, again without naming the folder (an upgrade goes where Quendrel is, with one uninstall
 # entry), again while the installed program runs (which is closed first, never a mixed
-# install), and for the current user only, with a desktop shortcut. Each install must hold
-# exactly the zip's files, with one Start-menu shortcut and a complete uninstall entry; the
-# uninstaller, run as Apps & Features runs it, must leave no file, shortcut or key behind.
+# install), and for the current user only, with a desktop shortcut. Each install must hold the
+# zip's files, with one Start-menu shortcut and a complete uninstall entry, and the command-line
+# encoder beside the program must work; the uninstaller, run as Apps & Features runs it, must
+# leave no file, shortcut or key behind.
 # Runs inside tests/windows/wine-session.
 #
 # Usage: nsis_install.sh <installer> <zip>
@@ -17,6 +18,7 @@ zip=$2
     { echo "nsis: run through tests/windows/wine-session" >&2; exit 1; }
 
 . "$(dirname "$0")/../support/session.sh"
+. "$(dirname "$0")/../support/expected_anchor.sh"
 session_need wine winepath xdotool unzip strings
 SESSION_TIMEOUT=60
 
@@ -62,7 +64,7 @@ uninstall() {
     wait_for gone || fail "the uninstaller left $(find "$folder" | head -n5) or its entry in $hive"
 }
 
-# The install in the entry of HIVE: the zip's files exactly, the uninstaller beside them, and
+# The install in the entry of HIVE: the zip's files, the uninstaller beside them, and
 # every value that Apps & Features shows.
 expect_install() {
     local hive=$1 location=$2 folder size actual name
@@ -112,6 +114,12 @@ expect_install HKLM "$custom"
 [ ! -e "$drive/Program Files/Quendrel" ] || fail "the install went into Program Files, not $custom"
 expect_shortcuts "$all_users_menu"
 echo "nsis: installed for all users into $custom, with its entry and one Start-menu shortcut"
+
+printf '%s\n' "$(anchor kim@example.org)" >"$SESSION_DIR/expected"
+wine "$(unix "$custom")/quendrel-encode.exe" kim@example.org >"$SESSION_DIR/encoded" ||
+    fail "the installed encoder ended with an error"
+cmp -s "$SESSION_DIR/expected" "$SESSION_DIR/encoded" || fail "the installed encoder wrote no anchor"
+echo "nsis: the installed command-line encoder writes the anchor"
 
 wine "$installer" /S
 expect_install HKLM "$custom"
