@@ -139,6 +139,25 @@ wait "$app" || fail "the program ended with an error when the installer closed i
 expect_install HKLM "$custom"
 echo "nsis: installed while the program ran: the program was closed, the install is whole"
 
+# A quendrel.exe that does not close, here the console encoder under that name waiting for its
+# input: the installer gives up with error level 2 and leaves the install as it was.
+folder=$(unix "$custom")
+cp "$folder/quendrel-encode.exe" "$folder/quendrel.exe"
+before=$(listing "$folder")
+(cd "$folder" && exec wine ./quendrel.exe < <(sleep 120)) >/dev/null 2>&1 &
+stuck=$!
+session_track "$stuck"
+status=0
+wine "$installer" /S || status=$?
+[ "$status" -eq 2 ] || fail "the installer ended with $status, not 2, over a program that stays open"
+[ "$(listing "$folder")" = "$before" ] && cmp -s "$folder/quendrel-encode.exe" "$folder/quendrel.exe" ||
+    fail "the installer changed the install although the program stayed open"
+kill "$stuck"
+wait "$stuck" || true
+wine "$installer" /S
+expect_install HKLM "$custom"
+echo "nsis: a program that stays open stops the installer with status 2 before it changes anything"
+
 uninstall HKLM
 nothing_left || fail "the uninstaller left an entry or shortcut behind"
 for hive in HKLM HKCU; do
