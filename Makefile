@@ -46,16 +46,26 @@ package: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# libFuzzer over the address check and the anchor builder, for FUZZ_SECONDS, starting from the
-# committed seeds; what it finds on the way is kept in fuzz-corpus-work/.
+# libFuzzer over each target in turn (the address check and the anchor builder, the command
+# line, the window's address field, the paste filter), FUZZ_SECONDS shared among them, starting
+# from the committed seeds; what each finds on the way is kept in fuzz-corpus-work/<target>/.
+# Inputs run up to twice the address field's 32767 characters, past its limit.
+FUZZ_TARGETS = anchor commandline field paste
+FUZZ_MAX_LEN = 65534
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_GUI=OFF -DQUENDREL_BUILD_TESTS=OFF \
-	    -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target anchor_fuzzer
-	mkdir -p fuzz-corpus-work
-	$(FUZZ_DIR)/fuzz/anchor_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_DIR)/ -dict=fuzz/address.dict fuzz-corpus-work fuzz/corpus
+	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
+	@seconds=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )); \
+	for target in $(FUZZ_TARGETS); do \
+	    mkdir -p fuzz-corpus-work/$$target; \
+	    cat fuzz/address.dict $$(ls fuzz/$$target.dict 2>/dev/null) >$(FUZZ_DIR)/$$target.dict; \
+	    echo "== $${target}_fuzzer for $$seconds s"; \
+	    QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	    $(FUZZ_DIR)/fuzz/$${target}_fuzzer -max_total_time=$$seconds \
+	        -max_len=$(FUZZ_MAX_LEN) -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/$$target- \
+	        -dict=$(FUZZ_DIR)/$$target.dict fuzz-corpus-work/$$target fuzz/corpus/$$target || exit 1; \
+	done
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -3,29 +3,21 @@
 #include "address_chars.h"
 #include "address_check.h"
 #include "anchor_builder.h"
+#include "anchor_oracle.h"
 #include "resource_strings.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <numeric>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
 using namespace quendrel;
-
-void require(bool condition, const char *property)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property violated: %s\n", property);
-    std::abort();
-}
+using fuzzoracle::require;
+using fuzzoracle::requireAnchorOf;
 
 // Local part, first at-sign, a run without full stop, a full stop, at least one more character.
 bool structureComplete(std::string_view address)
@@ -82,42 +74,6 @@ std::size_t referenceLength(unsigned char code)
     return 3 + digits;
 }
 
-// Reads "&#<code>;" at pos, canonical decimal only; advances pos past it.
-std::optional<char> readReference(std::string_view text, std::size_t &pos)
-{
-    if (text.substr(pos, 2) != "&#")
-        return std::nullopt;
-    std::size_t at = pos + 2;
-    unsigned code = 0;
-    const std::size_t firstDigit = at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - firstDigit < 3)
-        code = code * 10 + static_cast<unsigned>(text[at++] - '0');
-    const std::size_t digits = at - firstDigit;
-    if (digits == 0 || (digits > 1 && text[firstDigit] == '0') || code > 255)
-        return std::nullopt;
-    if (at >= text.size() || text[at] != ';')
-        return std::nullopt;
-    pos = at + 1;
-    return static_cast<char>(code);
-}
-
-// Decodes references from pos up to the first character that does not start one.
-std::string readReferences(std::string_view text, std::size_t &pos)
-{
-    std::string decoded;
-    while (const auto c = readReference(text, pos))
-        decoded += *c;
-    return decoded;
-}
-
-bool consume(std::string_view text, std::size_t &pos, std::string_view piece)
-{
-    if (text.substr(pos, piece.size()) != piece)
-        return false;
-    pos += piece.size();
-    return true;
-}
-
 void checkAnchor(std::string_view address, bool addressAsText)
 {
     const std::string anchor = BuildAnchor(address, addressAsText);
@@ -128,17 +84,7 @@ void checkAnchor(std::string_view address, bool addressAsText)
         });
     require(anchor.size() == 55 + encoded + (addressAsText ? encoded : 9), "length formula");
 
-    std::size_t pos = 0;
-    require(consume(anchor, pos, "<A HREF=\""), "opening tag");
-    require(readReferences(anchor, pos) == std::string("mailto:").append(address),
-            "target decodes to mailto: and the address");
-    require(consume(anchor, pos, "\">"), "attribute and tag closed");
-    if (addressAsText)
-        require(readReferences(anchor, pos) == address, "link text decodes to the address");
-    else
-        require(consume(anchor, pos, "LINK-TEXT"), "placeholder as link text");
-    require(consume(anchor, pos, "</A>"), "closing tag");
-    require(pos == anchor.size(), "nothing after the closing tag");
+    requireAnchorOf(anchor, address, addressAsText);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "messageboxanswer.h"
 #include "tcommandline.h"
 #include "tformmain.h"
+#include "tplatformstart.h"
 
 #include "quendrel_config.h"
 
@@ -16,7 +17,9 @@ int main(int argc, char *argv[])
     if (commandLine.outcome() != TCommandLine::Outcome::OpenWindow)
         return deliverAnswer(commandLine);
 
+    TPlatformStart platformStart(commandLine.platformFailure());
     QApplication app(argc, argv);
+    platformStart.started();
     // The whole interface is German, whatever the locale: Qt's own menus and key names too.
     installGermanQtTranslation(app);
     QApplication::setApplicationName(QStringLiteral(QUENDREL_NAME));

@@ -3,7 +3,10 @@
 #include "quendrel_config.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -87,6 +90,76 @@ bool isSet(const char *value)
     return value && *value;
 }
 
+// The length of the well-formed UTF-8 sequence at the start of text, 0 where there is none.
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead < 0xC2   ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    }
+    // Overlong forms, UTF-16 surrogates and code points beyond U+10FFFF.
+    const unsigned char second = byte(1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+        return 0;
+    return length;
+}
+
+bool isC1Control(std::string_view sequence)
+{
+    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
+           static_cast<unsigned char>(sequence[1]) < 0xA0;
+}
+
+void appendOctalEscape(std::string &shown, unsigned char byte)
+{
+    shown += '\\';
+    for (const int shift : {6, 3, 0})
+        shown += static_cast<char>('0' + ((byte >> shift) & 7));
+}
+
+// A terminal obeys control characters (an escape sequence, a C1 control in UTF-8 or as a raw
+// byte): each of their bytes, and each byte outside well-formed UTF-8, is shown as a C octal
+// escape, and so are the backslash and the quote around the text, so that none is ambiguous.
+std::string escaped(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        const auto lead = static_cast<unsigned char>(text.front());
+        const std::size_t length = lead < 0x80 ? 1 : utf8SequenceLength(text);
+        const std::string_view sequence = text.substr(0, std::max<std::size_t>(length, 1));
+        const bool plain = length == 1
+                               ? lead >= 0x20 && lead != 0x7F && lead != '\\' && lead != '\''
+                               : length > 1 && !isC1Control(sequence);
+        if (plain) {
+            shown += sequence;
+        } else {
+            for (const char byte : sequence)
+                appendOctalEscape(shown, static_cast<unsigned char>(byte));
+        }
+        text.remove_prefix(sequence.size());
+    }
+    return shown;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string shown(1, '\'');
+    shown += escaped(text);
+    shown += '\'';
+    return shown;
+}
+
 std::string usageLine(const std::string &program)
 {
     return "Usage: " + program + " [--help | --version | Qt option...]\n";
@@ -110,14 +183,20 @@ std::string helpText(const std::string &program)
 TCommandLine::TCommandLine(int argc, const char *const *argv, const Environment &environment)
 {
     const std::string_view invoked = argc > 0 && argv[0] ? argv[0] : "quendrel";
-    m_program = invoked.substr(invoked.find_last_of(PathSeparators) + 1);
-    if (const char *platform = environment("QT_QPA_PLATFORM"))
+    m_program = escaped(invoked.substr(invoked.find_last_of(PathSeparators) + 1));
+    if (const char *platform = environment("QT_QPA_PLATFORM")) {
         m_platform = platform;
+        m_platformSetting = "QT_QPA_PLATFORM=" + quoted(platform);
+    }
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char *value = environment(variable); isSet(value))
+            m_environmentDisplays += std::string(m_environmentDisplays.empty() ? "" : " ") +
+                                     variable + "=" + quoted(value);
+    }
     read(argc, argv);
     if (m_outcome == Outcome::OpenWindow && !displayReachable(environment)) {
         m_outcome = Outcome::NoDisplay;
-        m_text = m_program + ": no display could be opened: neither DISPLAY nor "
-                             "WAYLAND_DISPLAY names one\n";
+        m_text = noDisplayLine("neither DISPLAY nor WAYLAND_DISPLAY names one");
     }
 }
 
@@ -141,19 +220,27 @@ void TCommandLine::read(int argc, const char *const *argv)
             continue;
         const QtOption *option = findQtOption(name);
         if (!option) {
-            refuse("unrecognized argument '" + std::string(argument) + "'");
+            refuse("unrecognized argument " + quoted(argument));
             return;
         }
         if (!option->takesValue)
             continue;
         if (++i == argc) {
-            refuse("option '" + std::string(argument) + "' needs a value");
+            refuse("option " + quoted(argument) + " needs a value");
             return;
         }
-        if (name == "platform")
+        if (name == "platform") {
             m_platform = argv[i];
-        m_displayArgument = m_displayArgument || name == "display";
+            m_platformSetting = std::string(argument) + " " + quoted(argv[i]);
+        } else if (name == "display") {
+            m_displaySetting = std::string(argument) + " " + quoted(argv[i]);
+        }
     }
+}
+
+std::string TCommandLine::noDisplayLine(const std::string &reason) const
+{
+    return m_program + ": no display could be opened: " + reason + "\n";
 }
 
 void TCommandLine::refuse(const std::string &reason)
@@ -167,7 +254,7 @@ void TCommandLine::refuse(const std::string &reason)
 // Those other than xcb and wayland (offscreen, minimal, vnc, eglfs, ...) need no display.
 bool TCommandLine::displayReachable(const Environment &environment) const
 {
-    const bool x11 = m_displayArgument || isSet(environment("DISPLAY"));
+    const bool x11 = !m_displaySetting.empty() || isSet(environment("DISPLAY"));
     const bool wayland = isSet(environment("WAYLAND_DISPLAY"));
     if (m_platform.empty())
         return !DisplayFromEnvironment || x11 || wayland;
@@ -204,6 +291,23 @@ int TCommandLine::exitStatus() const
 
 int TCommandLine::answer() const
 {
-    std::fputs(m_text.c_str(), toStandardOutput() ? stdout : stderr);
-    return exitStatus();
+    std::FILE *stream = toStandardOutput() ? stdout : stderr;
+    if (std::fputs(m_text.c_str(), stream) != EOF && std::fflush(stream) == 0)
+        return exitStatus();
+    const int error = errno;
+    std::fprintf(stderr, "%s: write error: %s\n", m_program.c_str(), std::strerror(error));
+    return exitStatus() != 0 ? exitStatus() : EXIT_FAILURE;
+}
+
+// Every setting that chose the platform or its display, as it was given.
+std::string TCommandLine::platformFailure() const
+{
+    std::string settings;
+    for (const std::string *setting :
+         {&m_platformSetting, &m_displaySetting, &m_environmentDisplays}) {
+        if (!setting->empty())
+            settings += (settings.empty() ? "" : " ") + *setting;
+    }
+    return noDisplayLine(settings.empty() ? std::string("Qt's platform did not start")
+                                          : "Qt's platform did not start with " + settings);
 }

@@ -27,17 +27,26 @@ public:
     bool toStandardOutput() const;
     /// 0 for the window, the usage and the version, 1 without a display, 2 for a bad argument.
     int exitStatus() const;
-    /// Prints text() on its stream and returns exitStatus().
+    /// Prints text() on its stream and returns exitStatus(); where the text cannot be written
+    /// (a full disk, a closed standard output) it says so on standard error, with status 1
+    /// in place of 0.
     int answer() const;
+    /// The line to print where Qt's platform cannot start although a display seemed named: the
+    /// no-display message, naming the settings that chose the display.
+    std::string platformFailure() const;
 
 private:
     void read(int argc, const char *const *argv);
     void refuse(const std::string &reason);
+    std::string noDisplayLine(const std::string &reason) const;
     bool displayReachable(const Environment &environment) const;
 
     std::string m_program;
     std::string m_platform;
-    bool m_displayArgument = false;
+    // What chose the platform and its display, as given: "-platform ''", "DISPLAY=':54'", ...
+    std::string m_platformSetting;
+    std::string m_displaySetting;
+    std::string m_environmentDisplays;
     Outcome m_outcome = Outcome::OpenWindow;
     std::string m_text;
 };

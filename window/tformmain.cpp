@@ -4,9 +4,11 @@
 #include "taccessiblefactory.h"
 #include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
+#include "tcheckbox.h"
 #include "tglyphbutton.h"
 #include "tonelinepaste.h"
 #include "tplaintextmemo.h"
+#include "windowplacement.h"
 
 #include "quendrel_config.h"
 
@@ -14,7 +16,6 @@
 #include "anchor_builder.h"
 #include "resource_strings.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QFontInfo>
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -114,7 +114,7 @@ QIcon applicationIcon()
     // into one property at start-up, where 128 and 256 alone cost several milliseconds; larger
     // pictures come from the installed icon theme, the .ico and the .icns instead.
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
+    for (int size : {16, 24, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(
             readPicture(QStringLiteral(":/icons/quendrel-%1.png").arg(size), "png")));
     return icon;
@@ -134,7 +134,6 @@ TformMain::TformMain(QWidget *parent)
     setTabOrderChain();
     connectHandlers();
     resize(ClientSize);
-    centreOnScreen();
     edEmail->setFocus();
 }
 
@@ -166,7 +165,7 @@ void TformMain::createControls()
     createResultArea();
 
     cbAddressInLink =
-        new QCheckBox(QStringLiteral("Email-Adresse als Text für den Link benutzen"), this);
+        new TCheckBox(QStringLiteral("Email-Adresse als Text für den Link benutzen"), this);
     cbAddressInLink->setObjectName(QStringLiteral("cbAddressInLink"));
     cbAddressInLink->setGeometry(OptionGeometry);
     cbAddressInLink->setChecked(true);
@@ -239,10 +238,12 @@ void TformMain::connectHandlers()
     connect(btnCopy, &QPushButton::clicked, this, &TformMain::btnCopyClick);
 }
 
+// Before the window is mapped, so it appears where it stays: centred by its frame, title bar
+// included, as on Windows.
 void TformMain::centreOnScreen()
 {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    setGeometry(centredClientRect(size(), frameMarginsBeforeMapping(windowHandle()),
+                                  screen()->availableGeometry()));
 }
 
 void TformMain::changeEvent(QEvent *event)
@@ -259,6 +260,7 @@ void TformMain::showEvent(QShowEvent *event)
     if (firstShowDone)
         return;
     firstShowDone = true;
+    centreOnScreen();
     FormShow();
 }
 

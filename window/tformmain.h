@@ -4,10 +4,10 @@
 
 #include <string>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class TCaptionPanel;
+class TCheckBox;
 class TGlyphButton;
 class TPlainTextMemo;
 
@@ -63,7 +63,7 @@ private:
     QLabel *lblResult = nullptr;
     TPlainTextMemo *memoResult = nullptr;
     TGlyphButton *btnCopy = nullptr;
-    QCheckBox *cbAddressInLink = nullptr;
+    TCheckBox *cbAddressInLink = nullptr;
     QLabel *lblCopyright = nullptr;
     bool firstShowDone = false;
 };

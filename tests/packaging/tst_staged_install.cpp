@@ -97,7 +97,7 @@ void TestStagedInstall::iconHasTheSizeOfItsDirectory_data()
 {
     QTest::addColumn<int>("size");
 
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
         QTest::addRow("%dx%d", size, size) << size;
 }
 

@@ -14,24 +14,18 @@ Q_DECLARE_METATYPE(TCommandLine::Outcome)
 
 namespace {
 
-// Windows and macOS always have their desktop; elsewhere the environment names the display.
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-constexpr bool DisplayFromEnvironment = false;
-#else
-constexpr bool DisplayFromEnvironment = true;
-#endif
-
 using Variables = std::map<std::string, std::string>;
 
 const Variables X11{{"DISPLAY", ":0"}};
 
-TCommandLine commandLine(const QStringList &arguments, const Variables &variables,
-                         const std::string &program = "/usr/bin/quendrel")
+// The arguments as bytes, so that a row can hold what is no UTF-8.
+TCommandLine bytesCommandLine(const QByteArrayList &arguments, const Variables &variables,
+                              const char *program = "/usr/bin/quendrel")
 {
     std::vector<std::string> storage{program};
     storage.reserve(arguments.size() + 1);
     std::transform(arguments.begin(), arguments.end(), std::back_inserter(storage),
-                   [](const QString &argument) { return argument.toStdString(); });
+                   [](const QByteArray &argument) { return argument.toStdString(); });
     std::vector<const char *> argv;
     argv.reserve(storage.size() + 1);
     std::transform(storage.begin(), storage.end(), std::back_inserter(argv),
@@ -41,6 +35,28 @@ TCommandLine commandLine(const QStringList &arguments, const Variables &variable
                 const auto found = variables.find(name);
                 return found == variables.end() ? nullptr : found->second.c_str();
             }};
+}
+
+TCommandLine commandLine(const QStringList &arguments, const Variables &variables)
+{
+    QByteArrayList bytes;
+    std::transform(arguments.begin(), arguments.end(), std::back_inserter(bytes),
+                   [](const QString &argument) { return argument.toUtf8(); });
+    return bytesCommandLine(bytes, variables);
+}
+
+Variables variablesOf(const QStringList &assignments)
+{
+    Variables variables;
+    for (const QString &assignment : assignments)
+        variables[assignment.section('=', 0, 0).toStdString()] =
+            assignment.section('=', 1).toStdString();
+    return variables;
+}
+
+QString firstLine(const TCommandLine &line)
+{
+    return QString::fromStdString(line.text()).section('\n', 0, 0);
 }
 
 } // namespace
@@ -54,6 +70,10 @@ private slots:
     void outcome();
     void display_data();
     void display();
+    void refusal_data();
+    void refusal();
+    void platformFailure_data();
+    void platformFailure();
     void texts();
     void programName_data();
     void programName();
@@ -102,57 +122,141 @@ void TestCommandLine::outcome()
     QCOMPARE(commandLine(arguments, X11).outcome(), expected);
 }
 
+// Windows always has its desktop: there only a platform named outright can miss its display.
 void TestCommandLine::display_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("variables");
     QTest::addColumn<bool>("reachable");
+    QTest::addColumn<bool>("reachableOnWindows");
 
-    QTest::newRow("nothing set") << QStringList{} << QStringList{} << false;
-    QTest::newRow("empty DISPLAY") << QStringList{} << QStringList{"DISPLAY="} << false;
-    QTest::newRow("X11") << QStringList{} << QStringList{"DISPLAY=:0"} << true;
-    QTest::newRow("Wayland") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
-    QTest::newRow("-display names one") << QStringList{"-display", ":3"} << QStringList{} << true;
+    QTest::newRow("nothing set") << QStringList{} << QStringList{} << false << true;
+    QTest::newRow("empty DISPLAY") << QStringList{} << QStringList{"DISPLAY="} << false << true;
+    QTest::newRow("X11") << QStringList{} << QStringList{"DISPLAY=:0"} << true << true;
+    QTest::newRow("Wayland") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true
+                             << true;
+    QTest::newRow("-display names one")
+        << QStringList{"-display", ":3"} << QStringList{} << true << true;
     QTest::newRow("offscreen from the environment")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << true << true;
     QTest::newRow("-platform minimal")
-        << QStringList{"-platform", "minimal"} << QStringList{} << true;
+        << QStringList{"-platform", "minimal"} << QStringList{} << true << true;
     QTest::newRow("-platform overrides the environment")
-        << QStringList{"-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+        << QStringList{"-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << false
+        << false;
     QTest::newRow("xcb needs DISPLAY")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"}
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"} << false
         << false;
     QTest::newRow("wayland needs WAYLAND_DISPLAY")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0"} << false;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0"} << false << false;
+    QTest::newRow("wayland-egl needs WAYLAND_DISPLAY")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland-egl"} << false << false;
+    QTest::newRow("-platform wayland-xcomposite-egl needs WAYLAND_DISPLAY")
+        << QStringList{"-platform", "wayland-xcomposite-egl"} << QStringList{"DISPLAY=:0"} << false
+        << false;
     QTest::newRow("plugin options after the colon")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen:size=800x600"} << true;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen:size=800x600"} << true << true;
     QTest::newRow("fallback list, second reachable")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0"} << true;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0"} << true
+        << true;
     QTest::newRow("fallback list, none reachable")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << false;
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << false << false;
 }
 
 void TestCommandLine::display()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, variables);
+#ifdef Q_OS_WIN
+    QFETCH(bool, reachableOnWindows);
+    const bool reachable = reachableOnWindows;
+#else
     QFETCH(bool, reachable);
+#endif
 
-    Variables environment;
-    for (const QString &variable : variables)
-        environment[variable.section('=', 0, 0).toStdString()] =
-            variable.section('=', 1).toStdString();
-    const TCommandLine line = commandLine(arguments, environment);
-    // Where the desktop is always there, only a platform named outright needs a display.
-    if constexpr (!DisplayFromEnvironment) {
-        if (!arguments.contains(QStringLiteral("-platform")) &&
-            !environment.count("QT_QPA_PLATFORM"))
-            reachable = true;
-    }
+    const TCommandLine line = commandLine(arguments, variablesOf(variables));
     QCOMPARE(line.outcome(),
              reachable ? TCommandLine::Outcome::OpenWindow : TCommandLine::Outcome::NoDisplay);
     QCOMPARE(line.exitStatus(), reachable ? 0 : 1);
     QCOMPARE(line.text().empty(), reachable);
+}
+
+// What a terminal would obey is shown escaped; letters of any script stay as they are.
+void TestCommandLine::refusal_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << QByteArrayList{"kim@example.org"}
+                           << "quendrel: unrecognized argument 'kim@example.org'";
+    QTest::newRow("letters beyond ASCII")
+        << QByteArrayList{"k\xc3\xafm\xe2\x82\xac\xf0\x9f\x93\xa7"}
+        << QString::fromUtf8("quendrel: unrecognized argument 'kïm€📧'");
+    QTest::newRow("escape sequence")
+        << QByteArrayList{"\x1b]0;title\x07\x1b[31mred"}
+        << R"(quendrel: unrecognized argument '\033]0;title\007\033[31mred')";
+    QTest::newRow("line break and tab")
+        << QByteArrayList{"a\nb\tc\r"} << R"(quendrel: unrecognized argument 'a\012b\011c\015')";
+    QTest::newRow("delete") << QByteArrayList{"\x7f"}
+                            << R"(quendrel: unrecognized argument '\177')";
+    QTest::newRow("C1 control in UTF-8")
+        << QByteArrayList{"\xc2\x9b"
+                          "31m\xc2\xa0"}
+        << QString::fromUtf8("quendrel: unrecognized argument '\\302\\23331m\u00a0'");
+    QTest::newRow("bytes outside UTF-8")
+        << QByteArrayList{"\x9b\xff\xc3(\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80\xc3"}
+        << R"(quendrel: unrecognized argument '\233\377\303()"
+           R"(\355\240\200\340\200\257\364\220\200\200\303')";
+    QTest::newRow("backslash and quote keep the escapes unambiguous")
+        << QByteArrayList{"\\033'"} << R"(quendrel: unrecognized argument '\134033\047')";
+    QTest::newRow("option without its value")
+        << QByteArrayList{"-title", "x", "--style"} << "quendrel: option '--style' needs a value";
+}
+
+void TestCommandLine::refusal()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QString, expected);
+
+    const TCommandLine line = bytesCommandLine(arguments, X11);
+    QCOMPARE(line.outcome(), TCommandLine::Outcome::BadArgument);
+    QCOMPARE(firstLine(line), expected);
+}
+
+// The line for a platform that does not start names every setting that chose it, as given.
+void TestCommandLine::platformFailure_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QString>("settings");
+
+    QTest::newRow("dead X server")
+        << QStringList{} << QStringList{"DISPLAY=:54"} << " with DISPLAY=':54'";
+    QTest::newRow("stale Wayland socket beside X11")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-9", "DISPLAY=:1"}
+        << " with DISPLAY=':1' WAYLAND_DISPLAY='wayland-9'";
+    QTest::newRow("empty -display")
+        << QStringList{"-display", ""} << QStringList{} << " with -display ''";
+    QTest::newRow("empty -platform beside the environment's")
+        << QStringList{"--platform", ""} << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:1"}
+        << " with --platform '' DISPLAY=':1'";
+    QTest::newRow("platform from the environment")
+        << QStringList{"-display", ":2"} << QStringList{"QT_QPA_PLATFORM=eglfs"}
+        << " with QT_QPA_PLATFORM='eglfs' -display ':2'";
+    QTest::newRow("values escaped")
+        << QStringList{} << QStringList{"DISPLAY=:1\x1b[2J"} << R"( with DISPLAY=':1\033[2J')";
+    QTest::newRow("nothing named") << QStringList{} << QStringList{} << QString();
+}
+
+void TestCommandLine::platformFailure()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(QString, settings);
+
+    const TCommandLine line = commandLine(arguments, variablesOf(variables));
+    QCOMPARE(QString::fromStdString(line.platformFailure()),
+             "quendrel: no display could be opened: Qt's platform did not start" + settings + '\n');
 }
 
 // Where each text goes, with which status, and that it names the program as it was started.
@@ -183,38 +287,41 @@ void TestCommandLine::texts()
     QVERIFY(lines[0].startsWith("quendrel: ") && lines[0].contains("'kim@example.org'"));
     QVERIFY(lines[1].startsWith("Usage: quendrel "));
 
-    const TCommandLine noDisplay = commandLine({}, {});
-    if (DisplayFromEnvironment) {
-        QVERIFY(!noDisplay.toStandardOutput());
-        QVERIFY(QString::fromStdString(noDisplay.text()).startsWith("quendrel: no display"));
-    } else {
-        QCOMPARE(noDisplay.text(), std::string());
-    }
+    const TCommandLine noDisplay = commandLine({"-platform", "xcb"}, {});
+    QVERIFY(!noDisplay.toStandardOutput());
+    QCOMPARE(noDisplay.exitStatus(), 1);
+    QVERIFY(QString::fromStdString(noDisplay.text()).startsWith("quendrel: no display"));
 
     QCOMPARE(commandLine({}, X11).text(), std::string());
+
+    // A program name that a terminal would obey is escaped as the refused argument is.
+    const TCommandLine renamed = bytesCommandLine({"x"}, X11, "/opt/qu\x1b[8mendrel");
+    QVERIFY(QString::fromStdString(renamed.text()).contains("\nUsage: qu\\033[8mendrel "));
 }
 
 // The texts name the program by the last part of the path it was started with.
 void TestCommandLine::programName_data()
 {
-    QTest::addColumn<QString>("invoked");
+    QTest::addColumn<QByteArray>("invoked");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("a name alone") << "quendrel" << "quendrel";
-    QTest::newRow("a path") << "/usr/bin/quendrel" << "quendrel";
+    QTest::newRow("a name alone") << QByteArray("quendrel") << "quendrel";
+    QTest::newRow("a path") << QByteArray("/usr/bin/quendrel") << "quendrel";
 #ifdef Q_OS_WIN
     QTest::newRow("a Windows path")
-        << "C:\\Users\\Pr\u00fcfung \u00c4\\Downloads\\Quendrel\\quendrel.exe" << "quendrel.exe";
-    QTest::newRow("forward slashes") << "C:/Tools/quendrel.exe" << "quendrel.exe";
+        << QByteArray("C:\\Users\\Pr\xfc" "fung \xc4\\Downloads\\Quendrel\\quendrel.exe")
+        << "quendrel.exe";
+    QTest::newRow("forward slashes") << QByteArray("C:/Tools/quendrel.exe") << "quendrel.exe";
 #else
-    QTest::newRow("a backslash in a file name") << "/opt/a\\quendrel" << "a\\quendrel";
+    // A backslash is part of a file name here, shown escaped as the texts show it.
+    QTest::newRow("a backslash in a file name") << QByteArray("/opt/a\\quendrel") << "a\\134quendrel";
 #endif
 }
 
 void TestCommandLine::programName()
 {
-    QFETCH(QString, invoked);
+    QFETCH(QByteArray, invoked);
     QFETCH(QString, expected);
-    const TCommandLine bad = commandLine({"--bad"}, X11, invoked.toStdString());
+    const TCommandLine bad = bytesCommandLine({"--bad"}, X11, invoked.constData());
     QVERIFY2(QString::fromStdString(bad.text()).startsWith(expected + ": "), bad.text().c_str());
 }
 

@@ -234,8 +234,8 @@ void TestFormMain::opensCentredWithWindowFont()
     QCOMPARE(form->size(), QSize(528, 189));
     QCOMPARE(form->minimumSize(), QSize(0, 0));
     const QRect available = form->screen()->availableGeometry();
-    QVERIFY(qAbs(form->geometry().center().x() - available.center().x()) <= 1);
-    QVERIFY(qAbs(form->geometry().center().y() - available.center().y()) <= 1);
+    QVERIFY(qAbs(form->frameGeometry().center().x() - available.center().x()) <= 1);
+    QVERIFY(qAbs(form->frameGeometry().center().y() - available.center().y()) <= 1);
 
     // MS Sans Serif, or its TrueType successor where the system offers it only too large.
     const QStringList faces{QStringLiteral("MS Sans Serif"),
