@@ -3,6 +3,7 @@
 #include "tcommandline.h"
 #include "tformmain.h"
 #include "tplatformstart.h"
+#include "tutf8arguments.h"
 
 #include "quendrel_config.h"
 
@@ -13,7 +14,9 @@
 int main(int argc, char *argv[])
 {
     // Before Qt: neither the usage nor a refusal needs a display, and without one Qt aborts.
-    const TCommandLine commandLine(argc, argv, [](const char *name) { return std::getenv(name); });
+    const TUtf8Arguments arguments(argc, argv);
+    const TCommandLine commandLine(arguments.count(), arguments.values(),
+                                   [](const char *name) { return std::getenv(name); });
     if (commandLine.outcome() != TCommandLine::Outcome::OpenWindow)
         return deliverAnswer(commandLine);
 

@@ -21,14 +21,13 @@ bool hasConsoleOrStandardHandles()
     return (startup.dwFlags & STARTF_USESTDHANDLES) != 0;
 }
 
-// The arguments, and so the text, are in the ANSI code page, as the C runtime hands them over.
-std::wstring fromAnsi(std::string text)
+std::wstring fromUtf8(std::string text)
 {
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
     const int size = static_cast<int>(text.size());
-    std::wstring wide(MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
     return wide;
 }
 
@@ -40,7 +39,7 @@ int deliverAnswer(const TCommandLine &commandLine)
 #ifdef _WIN32
     if (!hasConsoleOrStandardHandles()) {
         const UINT icon = commandLine.toStandardOutput() ? MB_ICONINFORMATION : MB_ICONERROR;
-        MessageBoxW(nullptr, fromAnsi(commandLine.text()).c_str(), L"" QUENDREL_NAME,
+        MessageBoxW(nullptr, fromUtf8(commandLine.text()).c_str(), L"" QUENDREL_NAME,
                     MB_OK | MB_TOPMOST | MB_SETFOREGROUND | icon);
         return commandLine.exitStatus();
     }

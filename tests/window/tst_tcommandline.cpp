@@ -207,8 +207,18 @@ void TestCommandLine::refusal_data()
         << QByteArrayList{"\x9b\xff\xc3(\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80\xc3"}
         << R"(quendrel: unrecognized argument '\233\377\303()"
            R"(\355\240\200\340\200\257\364\220\200\200\303')";
+#ifdef Q_OS_WIN
+    // There a backslash separates the parts of a path, which is shown as the user typed it.
+    QTest::newRow("a Windows path")
+        << QByteArrayList{"C:\\Users\\Pr\xc3\xbc"
+                          "fung \xc3\x84\\x.txt"}
+        << QString::fromUtf8(
+               "quendrel: unrecognized argument 'C:\\Users\\Pr\u00fcfung \u00c4\\x.txt'");
+    QTest::newRow("quote") << QByteArrayList{"'"} << R"(quendrel: unrecognized argument '\047')";
+#else
     QTest::newRow("backslash and quote keep the escapes unambiguous")
         << QByteArrayList{"\\033'"} << R"(quendrel: unrecognized argument '\134033\047')";
+#endif
     QTest::newRow("option without its value")
         << QByteArrayList{"-title", "x", "--style"} << "quendrel: option '--style' needs a value";
 }
@@ -308,12 +318,12 @@ void TestCommandLine::programName_data()
     QTest::newRow("a path") << QByteArray("/usr/bin/quendrel") << "quendrel";
 #ifdef Q_OS_WIN
     QTest::newRow("a Windows path")
-        << QByteArray("C:\\Users\\Pr\xfc" "fung \xc4\\Downloads\\Quendrel\\quendrel.exe")
-        << "quendrel.exe";
+        << QByteArray("C:\\Users\\Kim Meier\\Downloads\\Quendrel\\quendrel.exe") << "quendrel.exe";
     QTest::newRow("forward slashes") << QByteArray("C:/Tools/quendrel.exe") << "quendrel.exe";
 #else
     // A backslash is part of a file name here, shown escaped as the texts show it.
-    QTest::newRow("a backslash in a file name") << QByteArray("/opt/a\\quendrel") << "a\\134quendrel";
+    QTest::newRow("a backslash in a file name")
+        << QByteArray("/opt/a\\quendrel") << "a\\134quendrel";
 #endif
 }
 
