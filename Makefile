@@ -10,7 +10,7 @@ SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all deps configure build run test check bench package clean fuzz test-sanitize lint \
-        windows test-windows
+        windows test-windows release test-release
 
 all: build
 
@@ -47,10 +47,11 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # libFuzzer over each target in turn (the address check and the anchor builder, the command
-# line, the window's address field, the paste filter), FUZZ_SECONDS shared among them, starting
-# from the committed seeds; what each finds on the way is kept in fuzz-corpus-work/<target>/.
+# line, the window's address field, the paste filter, the HTML filter against gumbo),
+# FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
+# is kept in fuzz-corpus-work/<target>/.
 # Inputs run up to twice the address field's 32767 characters, past its limit.
-FUZZ_TARGETS = anchor commandline field paste
+FUZZ_TARGETS = anchor commandline field paste html_filter
 FUZZ_MAX_LEN = 65534
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -101,3 +102,15 @@ test-windows: windows-configure-ON
 	cd $(WINDOWS_DIR) && cpack
 	tests/windows/wine-session $(WINDOWS_DIR) \
 	    ctest --test-dir $(WINDOWS_DIR) --output-on-failure --parallel $(JOBS) --timeout 300
+
+# Every release artefact in dist/ with SHA256SUMS, the same bytes from every clone of a commit.
+release:
+	JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" scripts/release
+
+# make release twice from two fresh clones of the last commit, compared byte for byte, then the
+# source tarball built and tested on its own.
+RELEASE_TEST_DIR ?= build-release-test
+test-release:
+	@scripts/install-deps release
+	JOBS=$(JOBS) tests/release/reproducible.sh $(RELEASE_TEST_DIR)
+	JOBS=$(JOBS) tests/release/tarball.sh $(RELEASE_TEST_DIR)/dist/quendrel-*.tar.xz $(RELEASE_TEST_DIR)

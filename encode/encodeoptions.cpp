@@ -11,7 +11,8 @@ namespace {
 
 std::string usageLine()
 {
-    return std::string("Usage: ") + EncodeProgram + " [--placeholder] [--] [ADDRESS...]\n";
+    return std::string("Usage: ") + EncodeProgram + " [--placeholder] [--] [ADDRESS...]\n" +
+           "       " + EncodeProgram + " --html [--in-place [--] FILE...]\n";
 }
 
 std::string helpText()
@@ -22,13 +23,22 @@ std::string helpText()
            "of the address are decimal character references, exactly as the " QUENDREL_NAME "\n"
            "window encodes it. A refused address is named on standard error.\n"
            "\n"
+           "With --html it reads an HTML page in UTF-8 instead and writes it with the target\n"
+           "of every mailto link, and a link text that is the address alone, encoded the\n"
+           "same way; nothing else changes. Standard error says how many links were\n"
+           "protected.\n"
+           "\n"
            "  --placeholder  use LINK-TEXT as the link text instead of the address\n"
+           "  --html         protect the mailto links of the page on standard input\n"
+           "  --in-place     with --html: rewrite each FILE in place instead\n"
            "  --help         show this help and exit\n"
            "  --version      show the version and exit\n"
            "  --             take every further argument as an address\n"
            "\n"
            "Exit status: 0 when every address was encoded, 1 when any was refused, 2 for an\n"
-           "unknown option or when reading or writing failed.\n";
+           "unknown option or when reading or writing failed. With --html: 0 when every page\n"
+           "was protected, 1 when any was refused or could not be replaced, 2 for a usage\n"
+           "error or when standard output could not be written.\n";
 }
 
 std::string versionText()
@@ -36,10 +46,10 @@ std::string versionText()
     return std::string(EncodeProgram) + " (" QUENDREL_NAME ") " QUENDREL_VERSION "\n";
 }
 
-std::string refusal(std::string_view argument)
+std::string refusal(std::string_view reason)
 {
-    return std::string(EncodeProgram) + ": unrecognized option '" + std::string(argument) + "'\n" +
-           usageLine() + "Try '" + EncodeProgram + " --help' for more information.\n";
+    return std::string(EncodeProgram) + ": " + std::string(reason) + "\n" + usageLine() + "Try '" +
+           EncodeProgram + " --help' for more information.\n";
 }
 
 bool isOption(std::string_view argument)
@@ -55,11 +65,32 @@ TEncodeOptions decided(TEncodeOptions::Action action, std::string text)
     return options;
 }
 
+TEncodeOptions refused(std::string_view reason)
+{
+    return decided(TEncodeOptions::Action::Refuse, refusal(reason));
+}
+
+// The options that only go together, and the files that only --in-place takes.
+TEncodeOptions checkedHtmlOptions(TEncodeOptions options, bool html)
+{
+    if (!html)
+        return options.inPlace ? refused("--in-place needs --html") : options;
+    if (!options.addressAsText)
+        return refused("--placeholder does not go with --html");
+    if (!options.inPlace && !options.operands.empty())
+        return refused("files are rewritten only with --in-place");
+    if (options.inPlace && options.operands.empty())
+        return refused("--in-place needs at least one FILE");
+    options.action = TEncodeOptions::Action::ProtectHtml;
+    return options;
+}
+
 } // namespace
 
 TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
 {
     TEncodeOptions options;
+    bool html = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -69,15 +100,19 @@ TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
             optionsEnded = true;
         } else if (argument == "--placeholder") {
             options.addressAsText = false;
+        } else if (argument == "--html") {
+            html = true;
+        } else if (argument == "--in-place") {
+            options.inPlace = true;
         } else if (argument == "--help") {
             return decided(TEncodeOptions::Action::Help, helpText());
         } else if (argument == "--version") {
             return decided(TEncodeOptions::Action::Version, versionText());
         } else {
-            return decided(TEncodeOptions::Action::Refuse, refusal(argument));
+            return refused("unrecognized option '" + std::string(argument) + "'");
         }
     }
-    return options;
+    return checkedHtmlOptions(std::move(options), html);
 }
 
 } // namespace quendrel

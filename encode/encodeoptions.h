@@ -17,7 +17,7 @@ inline constexpr char EncodeProgram[] = "quendrel-encode";
 
 /// What the command line of quendrel-encode asks for.
 struct TEncodeOptions {
-    enum class Action { EncodeAddresses, Help, Version, Refuse };
+    enum class Action { EncodeAddresses, ProtectHtml, Help, Version, Refuse };
 
     Action action = Action::EncodeAddresses;
     /// False with --placeholder: LINK-TEXT is the link text, as with the window's check box
@@ -27,12 +27,15 @@ struct TEncodeOptions {
     std::vector<std::string> operands;
     /// What to print: the usage, the version, or the refusal with the usage; empty otherwise.
     std::string text;
+    /// With --html and --in-place: the operands are pages to rewrite in place.
+    bool inPlace = false;
 };
 
 /**
  * Reads the arguments after argv[0]. Options may stand anywhere before "--", after which every
  * argument is an operand, as is a lone "-"; the first --help, --version or unknown option
- * decides.
+ * decides. With --html the operands are files, taken only with --in-place, so that a mistyped
+ * command never writes pages to the terminal.
  */
 TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv);
 

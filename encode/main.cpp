@@ -1,5 +1,6 @@
 #include "addressmode.h"
 #include "encodeoptions.h"
+#include "htmlmode.h"
 
 #include <cerrno>
 #include <csignal>
@@ -71,6 +72,10 @@ int main(int argc, char *argv[])
         return EncodeStatus::Trouble;
     case TEncodeOptions::Action::EncodeAddresses:
         return finish(EncodeAddresses(options, std::cin, std::cout, std::cerr));
+    case TEncodeOptions::Action::ProtectHtml:
+        errno = 0;
+        return finish(options.inPlace ? ProtectFilesInPlace(options.operands, std::cerr)
+                                      : ProtectPage(std::cin, std::cout, std::cerr));
     }
     return EncodeStatus::Trouble;
 }

@@ -1,5 +1,6 @@
 #include "anchor_builder.h"
 
+#include "decimal_reference.h"
 #include "resource_strings.h"
 
 #include <array>
@@ -20,33 +21,27 @@ constexpr std::string_view CloseAnchor = "</A>";
 // reference; the bytes past its length land where the next piece overwrites them.
 using PackedReference = std::uint64_t;
 constexpr std::size_t ReferenceWidth = sizeof(PackedReference);
-constexpr std::size_t ShortestReference = 4; // "&#0;"
+constexpr std::size_t ShortestReference = DecimalReferenceLength(0);
 constexpr int LengthShift = std::endian::native == std::endian::little ? 56 : 0;
 
 // The encoded address is always followed by at least the two closing tags, which absorb the
 // bytes written past its last reference.
+static_assert(DecimalReferenceLength(255) < ReferenceWidth);
 static_assert(ReferenceWidth - ShortestReference <= CloseAttribute.size() + CloseAnchor.size());
 
-constexpr PackedReference packReference(unsigned code)
+// A byte is the code point of the same value, so its reference is the code point's.
+constexpr PackedReference packReference(char32_t code)
 {
     std::array<char, ReferenceWidth> bytes{};
-    std::size_t size = 0;
-    bytes[size++] = '&';
-    bytes[size++] = '#';
-    if (code >= 100)
-        bytes[size++] = static_cast<char>('0' + code / 100);
-    if (code >= 10)
-        bytes[size++] = static_cast<char>('0' + code / 10 % 10);
-    bytes[size++] = static_cast<char>('0' + code % 10);
-    bytes[size++] = ';';
-    bytes.back() = static_cast<char>(size);
+    const char *const end = WriteDecimalReference(bytes.data(), code);
+    bytes.back() = static_cast<char>(end - bytes.data());
     return std::bit_cast<PackedReference>(bytes);
 }
 
 constexpr std::array<PackedReference, 256> packReferenceTable()
 {
     std::array<PackedReference, 256> table{};
-    for (unsigned code = 0; code < table.size(); ++code)
+    for (char32_t code = 0; code < table.size(); ++code)
         table[code] = packReference(code);
     return table;
 }

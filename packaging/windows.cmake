@@ -64,9 +64,9 @@ add_custom_target(windows_licenses ALL DEPENDS ${license_files})
 install(FILES ${license_files} DESTINATION licenses)
 
 set(CPACK_PACKAGE_FILE_NAME Quendrel-${PROJECT_VERSION}-win64)
-# Without a code-signing certificate, each package's SHA-256 is what a user can check.
+# Without a code-signing certificate, each package's SHA-256 is what a user can check; it is
+# printed once the packages have their final bytes (CMakeLists.txt).
 set(CPACK_PACKAGE_CHECKSUM SHA256)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/print-sha256.cmake)
 
 # The installer, when NSIS is at hand, from the project's own script (nsis/NSIS.template.in),
 # which CPack fills in with every file of the staged install.
@@ -74,10 +74,14 @@ find_program(MAKENSIS_EXECUTABLE makensis)
 set(windows_generators ZIP)
 if(MAKENSIS_EXECUTABLE)
     list(APPEND windows_generators NSIS)
+    configure_file(makensis.in makensis @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                         WORLD_READ WORLD_EXECUTE)
+    set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_BINARY_DIR}/makensis)
 endif()
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/nsis)
 # A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/icons/quendrel.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/icons/quendrel.ico)
-set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
+set(CPACK_NSIS_URL_INFO_ABOUT ${QUENDREL_HOMEPAGE})

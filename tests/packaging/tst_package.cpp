@@ -61,6 +61,8 @@ void TestPackage::holdsFile_data()
     QTest::newRow("copyright") << m_tree.path("usr/share/doc/quendrel/copyright") << false;
     QTest::newRow("changelog") << m_tree.path("usr/share/doc/quendrel/changelog.gz") << false;
     QTest::newRow("manual page") << m_tree.path("usr/share/man/man1/quendrel.1.gz") << false;
+    QTest::newRow("German manual page")
+        << m_tree.path("usr/share/man/de/man1/quendrel.1.gz") << false;
     QTest::newRow("encoder's manual page")
         << m_tree.path("usr/share/man/man1/quendrel-encode.1.gz") << false;
 }

@@ -1,7 +1,9 @@
 #include "installedtree.h"
 #include "quendrel_config.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -10,6 +12,8 @@
 #include <QXmlStreamReader>
 
 namespace {
+
+// Each of these gives "<version> <YYYY-MM-DD>" of the newest release an installed file names.
 
 QString newestAppStreamRelease(const QString &metainfo)
 {
@@ -20,15 +24,49 @@ QString newestAppStreamRelease(const QString &metainfo)
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement &&
             xml.name() == QLatin1String("release"))
-            return xml.attributes().value("version").toString();
+            return xml.attributes().value("version").toString() + ' ' +
+                   xml.attributes().value("date").toString();
     }
     return {};
 }
 
-QString newestChangelogVersion(const QString &changelogGz)
+QString decompressed(const QString &gzipped)
 {
-    const ToolResult text = runTool("gzip", {"--decompress", "--stdout", changelogGz});
-    return QRegularExpression(R"(^\S+ \(([^)]+)\))").match(text.output).captured(1);
+    return runTool("gzip", {"--decompress", "--stdout", gzipped}).output;
+}
+
+QString newestChangelogRelease(const QString &changelogGz)
+{
+    const QString text = decompressed(changelogGz);
+    const QString version = QRegularExpression(R"(^\S+ \(([^)]+)\))").match(text).captured(1);
+    const QString trailer =
+        QRegularExpression(R"(^ -- [^<]+<[^>]+>  (.+)$)", QRegularExpression::MultilineOption)
+            .match(text)
+            .captured(1);
+    const QDate date = QDateTime::fromString(trailer, Qt::RFC2822Date).date();
+    return version + ' ' + date.toString(Qt::ISODate);
+}
+
+QString manualPageRelease(const QString &pageGz)
+{
+    const QRegularExpressionMatch title =
+        QRegularExpression(R"re(^\.TH \S+ 1 "([^"]+)" "\S+ ([^"]+)")re",
+                           QRegularExpression::MultilineOption)
+            .match(decompressed(pageGz));
+    return title.captured(2) + ' ' + title.captured(1);
+}
+
+/// What libappstream and GLib read from the installed metadata in language: "<file>.<field>" to value.
+QHash<QString, QString> localizedMetadata(const QString &root, const QString &language)
+{
+    const ToolResult read = runTool("/usr/bin/python3",
+                                    {LOCALIZED_METADATA, root, QUENDREL_APP_ID, language});
+    QHash<QString, QString> fields;
+    if (read.exitCode != 0)
+        qWarning().noquote() << read.output;
+    for (const QString &line : read.output.split('\n', Qt::SkipEmptyParts))
+        fields.insert(line.section('\t', 0, 0), line.section('\t', 1));
+    return fields;
 }
 
 } // namespace
@@ -45,8 +83,12 @@ private slots:
     void desktopEntryStartsTheInstalledProgram();
     void iconHasTheSizeOfItsDirectory_data();
     void iconHasTheSizeOfItsDirectory();
-    void newestReleaseIsTheProjectVersion_data();
-    void newestReleaseIsTheProjectVersion();
+    void manualPageRendersWithoutWarnings_data();
+    void manualPageRendersWithoutWarnings();
+    void newestReleaseIsTheProjectRelease_data();
+    void newestReleaseIsTheProjectRelease();
+    void metadataSpeaksTheLanguage_data();
+    void metadataSpeaksTheLanguage();
 
 private:
     QTemporaryDir m_stage;
@@ -67,13 +109,15 @@ void TestStagedInstall::validatorAccepts_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QStringList>("arguments");
 
+    // Clean means not a single finding, pedantic ones included: the tool prints at most the line
+    // that says so.
     QTest::newRow("desktop entry")
         << DESKTOP_FILE_VALIDATE << QStringList{m_tree.desktopEntryPath(QUENDREL_APP_ID)};
     QTest::newRow("metainfo") << APPSTREAMCLI
-                              << QStringList{"validate", "--no-net",
+                              << QStringList{"validate", "--pedantic", "--no-net",
                                              m_tree.metainfoPath(QUENDREL_APP_ID)};
     QTest::newRow("metainfo against the installed tree")
-        << APPSTREAMCLI << QStringList{"validate-tree", "--no-net", m_tree.root()};
+        << APPSTREAMCLI << QStringList{"validate-tree", "--pedantic", "--no-net", m_tree.root()};
 }
 
 void TestStagedInstall::validatorAccepts()
@@ -83,6 +127,9 @@ void TestStagedInstall::validatorAccepts()
 
     const ToolResult check = runTool(tool, arguments);
     QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+    const QString findings =
+        QString(check.output).remove(QStringLiteral("✔ Validation was successful.")).trimmed();
+    QVERIFY2(findings.isEmpty(), qPrintable(findings));
 }
 
 void TestStagedInstall::desktopEntryStartsTheInstalledProgram()
@@ -111,21 +158,86 @@ void TestStagedInstall::iconHasTheSizeOfItsDirectory()
     QCOMPARE(image.size(), QSize(size, size));
 }
 
-void TestStagedInstall::newestReleaseIsTheProjectVersion_data()
+void TestStagedInstall::manualPageRendersWithoutWarnings_data()
 {
-    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("English") << m_tree.path("usr/share/man/man1/quendrel.1.gz");
+    QTest::newRow("German") << m_tree.path("usr/share/man/de/man1/quendrel.1.gz");
+    QTest::newRow("encoder") << m_tree.path("usr/share/man/man1/quendrel-encode.1.gz");
+}
+
+void TestStagedInstall::manualPageRendersWithoutWarnings()
+{
+    QFETCH(QString, page);
+
+    QVERIFY2(QFileInfo(page).isFile(), qPrintable(page));
+    // groff with every warning on and no output of its own prints nothing but the warnings.
+    const ToolResult render = runTool(
+        "/bin/sh", {"-c", R"(gzip -dc "$1" | groff -k -man -Tutf8 -ww -z)", "sh", page});
+    QCOMPARE(render.exitCode, 0);
+    QVERIFY2(render.output.isEmpty(), qPrintable(render.output));
+}
+
+void TestStagedInstall::newestReleaseIsTheProjectRelease_data()
+{
+    QTest::addColumn<QString>("release");
 
     QTest::newRow("AppStream metainfo")
         << newestAppStreamRelease(m_tree.metainfoPath(QUENDREL_APP_ID));
     QTest::newRow("Debian changelog")
-        << newestChangelogVersion(m_tree.path("usr/share/doc/quendrel/changelog.gz"));
+        << newestChangelogRelease(m_tree.path("usr/share/doc/quendrel/changelog.gz"));
+    QTest::newRow("English manual page")
+        << manualPageRelease(m_tree.path("usr/share/man/man1/quendrel.1.gz"));
+    QTest::newRow("German manual page")
+        << manualPageRelease(m_tree.path("usr/share/man/de/man1/quendrel.1.gz"));
+    QTest::newRow("encoder's manual page")
+        << manualPageRelease(m_tree.path("usr/share/man/man1/quendrel-encode.1.gz"));
 }
 
-void TestStagedInstall::newestReleaseIsTheProjectVersion()
+void TestStagedInstall::newestReleaseIsTheProjectRelease()
 {
-    QFETCH(QString, version);
+    QFETCH(QString, release);
 
-    QCOMPARE(version, QStringLiteral(QUENDREL_VERSION));
+    QCOMPARE(release, QStringLiteral(QUENDREL_VERSION " " QUENDREL_RELEASE_DATE));
+}
+
+void TestStagedInstall::metadataSpeaksTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QStringList>("searchWords");
+
+    // The untranslated texts are English, as both formats expect; German comes as a translation.
+    QTest::newRow("English") << "C" << false
+                             << QStringList{"email", "mailto", "link", "HTML", "obfuscate",
+                                            "spam protection"};
+    QTest::newRow("German") << "de" << true
+                            << QStringList{"Adresse", "E-Mail", "Link", "verschleiern",
+                                           "Spamschutz", "HTML"};
+}
+
+void TestStagedInstall::metadataSpeaksTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, translated);
+    QFETCH(QStringList, searchWords);
+
+    const QHash<QString, QString> untranslated = localizedMetadata(m_tree.root(), "C");
+    const QHash<QString, QString> shown = localizedMetadata(m_tree.root(), language);
+    const QStringList texts{"metainfo.summary", "metainfo.description", "metainfo.caption",
+                            "desktop.genericname", "desktop.comment"};
+    for (const QString &field : texts) {
+        QVERIFY2(!shown.value(field).isEmpty(), qPrintable(field));
+        QVERIFY2((shown.value(field) != untranslated.value(field)) == translated,
+                 qPrintable(field + ": " + shown.value(field)));
+    }
+    for (const QString &file : QStringList{"metainfo", "desktop"}) {
+        QCOMPARE(shown.value(file + ".name"), QStringLiteral("Quendrel"));
+        const QStringList keywords = shown.value(file + ".keywords").split(';');
+        for (const QString &word : searchWords)
+            QVERIFY2(keywords.contains(word), qPrintable(file + " lacks the keyword " + word));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStagedInstall)
