@@ -1,8 +1,8 @@
-// Start-up time and peak memory of the tool beside a bare Qt window with one label.
-// Both run on the X server that DISPLAY names (make bench starts an Xvfb of its own) in
-// alternation; start-up is the time
-// from spawning the process until the first drawing on the screen after its window is mapped,
-// memory the peak resident set size that wait4 reports once the window has settled.
+// Start-up time and peak memory of the tool beside a bare Qt window with one label. Both run in
+// alternation on the X server that DISPLAY names (make bench starts an Xvfb of its own).
+// Start-up is the time from spawning the process until the first drawing on the screen after
+// its window is mapped; memory is the peak resident set size that wait4 reports once the window
+// has settled.
 #include "median.h"
 #include "paintwatcher.h"
 

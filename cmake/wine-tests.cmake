@@ -3,9 +3,9 @@
 find_package(Qt6 REQUIRED COMPONENTS Core)
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(dll_folders ${qt_core_dll} DIRECTORY)
-foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-        OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-runtime.cmake)
+quendrel_mingw_runtime_paths(runtime_paths)
+foreach(runtime_path IN LISTS runtime_paths)
     get_filename_component(runtime_folder ${runtime_path} DIRECTORY)
     list(APPEND dll_folders ${runtime_folder})
 endforeach()

@@ -15,22 +15,16 @@ set(deployed
 # that sits beside the program, Qt takes the program's folder as its prefix.
 install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_de.qm DESTINATION translations)
 
-# The C++ runtime the compiler links the program and Qt against, wherever this compiler keeps it.
-foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-        OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
-        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} knows no ${runtime}")
-    endif()
-    install(PROGRAMS ${runtime_path} DESTINATION .)
-    list(APPEND deployed ${runtime})
-    # The licence notes are read from the packages of these files.
-    if(runtime STREQUAL libwinpthread-1.dll)
-        set(winpthreads ${runtime_path})
-    else()
-        set(gcc_runtime ${runtime_path})
-    endif()
-endforeach()
+# The C++ runtime the compiler links the program and Qt against.
+include(${PROJECT_SOURCE_DIR}/cmake/mingw-runtime.cmake)
+quendrel_mingw_runtime_paths(runtime_paths)
+install(PROGRAMS ${runtime_paths} DESTINATION .)
+list(APPEND deployed ${QUENDREL_MINGW_RUNTIME})
+# The licence notes are read from the packages of two of them.
+set(gcc_runtime ${runtime_paths})
+list(FILTER gcc_runtime INCLUDE REGEX "/libstdc\\+\\+-6\\.dll$")
+set(winpthreads ${runtime_paths})
+list(FILTER winpthreads INCLUDE REGEX "/libwinpthread-1\\.dll$")
 
 # Only the program's own target is stripped by CMake; what is copied in beside it is stripped
 # here. A DLL's exports live in its export table, which stripping leaves alone.

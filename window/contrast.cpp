@@ -20,6 +20,8 @@ double relativeLuminance(const QColor &colour)
 
 } // namespace
 
+namespace quendrel {
+
 double contrastRatio(const QColor &a, const QColor &b)
 {
     const double la = relativeLuminance(a);
@@ -45,3 +47,5 @@ QColor withContrast(const QColor &colour, const QColor &background, double ratio
     }
     return result.toRgb();
 }
+
+} // namespace quendrel

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+namespace quendrel {
+
 /// WCAG 2 contrast ratio of two colours, from 1 (none) to 21 (black on white).
 double contrastRatio(const QColor &a, const QColor &b);
 
@@ -14,3 +16,5 @@ bool isDark(const QColor &background);
  * lightness goes. A colour that already reaches \a ratio comes back unchanged.
  */
 QColor withContrast(const QColor &colour, const QColor &background, double ratio);
+
+} // namespace quendrel

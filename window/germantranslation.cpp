@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+namespace quendrel {
+
 bool installGermanQtTranslation(QCoreApplication &app, const QString &folder)
 {
     auto *translator = new QTranslator(&app);
@@ -13,3 +15,5 @@ bool installGermanQtTranslation(QCoreApplication &app, const QString &folder)
     }
     return true;
 }
+
+} // namespace quendrel

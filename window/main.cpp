@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     platformStart.started();
     // The whole interface is German, whatever the locale: Qt's own menus and key names too.
-    installGermanQtTranslation(app);
+    quendrel::installGermanQtTranslation(app);
     QApplication::setApplicationName(QStringLiteral(QUENDREL_NAME));
     QApplication::setApplicationDisplayName(QStringLiteral(QUENDREL_NAME));
     // Names the installed desktop entry, through which Wayland shells find the icon and name.

@@ -5,13 +5,9 @@
 namespace {
 
 // X11 reports AltGr as the group switch; Windows reports it as Ctrl+Alt, which is why Qt's
-// own fields take Ctrl+Alt text. On macOS, Option is the key that composes characters.
+// own fields take Ctrl+Alt text.
 bool isAltGr(Qt::KeyboardModifiers modifiers)
 {
-#ifdef Q_OS_MACOS
-    if (modifiers & Qt::AltModifier)
-        return true;
-#endif
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     return modifiers.testFlag(Qt::GroupSwitchModifier) || (modifiers & ctrlAlt) == ctrlAlt;
 }

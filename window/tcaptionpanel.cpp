@@ -8,6 +8,7 @@
 TCaptionPanel::TCaptionPanel(QWidget *parent)
     : QFrame(parent)
     , m_notification(new TNotification(this))
+    , m_notice(new TNotification(this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -19,8 +20,14 @@ void TCaptionPanel::setCaption(const QString &caption)
         return;
     m_caption = caption;
     setAccessibleName(caption);
+    m_notice->announce(QString());
     m_notification->announce(caption);
     update();
+}
+
+void TCaptionPanel::notify(const QString &text)
+{
+    m_notice->announce(text);
 }
 
 void TCaptionPanel::paintEvent(QPaintEvent *event)
@@ -29,4 +36,11 @@ void TCaptionPanel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, palette(),
                           isEnabled(), m_caption, QPalette::WindowText);
+}
+
+void TCaptionPanel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    for (TNotification *notification : {m_notification, m_notice})
+        notification->setTextArea(contentsRect());
 }

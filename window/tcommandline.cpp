@@ -68,9 +68,9 @@ bool isJoinedQtOption(std::string_view name)
                        });
 }
 
-// Windows and macOS always have their desktop; elsewhere the display server is found
-// through the environment.
-#if defined(_WIN32) || defined(__APPLE__)
+// Windows always has its desktop; elsewhere the display server is found through the
+// environment.
+#ifdef _WIN32
 constexpr bool DisplayFromEnvironment = false;
 #else
 constexpr bool DisplayFromEnvironment = true;

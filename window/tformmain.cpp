@@ -51,6 +51,8 @@ constexpr QRect OptionGeometry(96, 36, 313, 17);
 constexpr int CreditHeight = 15;
 constexpr char CreditYears[] = "2026";
 constexpr char CreditPlace[] = "Lübeck, Deutschland";
+// Told to assistive technology after Copy: a screen reader sees no write to the clipboard.
+constexpr char CopiedNotice[] = "Ergebnis in die Zwischenablage kopiert.";
 // WCAG's minimum for small text.
 constexpr double CreditContrast = 4.5;
 constexpr int FontPointSize = 8;
@@ -78,8 +80,8 @@ QString creditHtml(const QColor &link)
 // dark scheme's falls short.
 QColor creditLinkColour(const QPalette &palette)
 {
-    return withContrast(palette.color(QPalette::Link), palette.color(QPalette::Window),
-                        CreditContrast);
+    return quendrel::withContrast(palette.color(QPalette::Link), palette.color(QPalette::Window),
+                                  CreditContrast);
 }
 
 // Windows keeps "MS Sans Serif" as a bitmap font, and Qt, asking for the character height where
@@ -112,7 +114,7 @@ QIcon applicationIcon()
 {
     // Title and task bars draw at most 64 pixels. X11 decodes every size of the window icon
     // into one property at start-up, where 128 and 256 alone cost several milliseconds; larger
-    // pictures come from the installed icon theme, the .ico and the .icns instead.
+    // pictures come from the installed icon theme and the .ico instead.
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(
@@ -144,8 +146,9 @@ void TformMain::createControls()
     lblEmail->move(EmailLabelPos);
     lblEmail->adjustSize();
 
-    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does; the
-    // limit stays.
+    // A QLineEdit holds at most 32767 characters, as the platform's own edit field does. The
+    // limit stays: no address comes near it, and it bounds the result, rebuilt at every
+    // keystroke, at about 393,000 characters, which bench_keystroke times.
     edEmail = new QLineEdit(this);
     edEmail->setObjectName(QStringLiteral("edEmail"));
     edEmail->setGeometry(EmailGeometry);
@@ -242,8 +245,9 @@ void TformMain::connectHandlers()
 // included, as on Windows.
 void TformMain::centreOnScreen()
 {
-    setGeometry(centredClientRect(size(), frameMarginsBeforeMapping(windowHandle()),
-                                  screen()->availableGeometry()));
+    setGeometry(quendrel::centredClientRect(size(),
+                                            quendrel::frameMarginsBeforeMapping(windowHandle()),
+                                            screen()->availableGeometry()));
 }
 
 void TformMain::changeEvent(QEvent *event)
@@ -257,9 +261,9 @@ void TformMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Restoring a minimised window shows it again; the result must survive that.
-    if (firstShowDone)
+    if (m_firstShowDone)
         return;
-    firstShowDone = true;
+    m_firstShowDone = true;
     centreOnScreen();
     FormShow();
 }
@@ -326,9 +330,11 @@ void TformMain::btnEncodeClick()
     btnCopy->setFocus();
 }
 
+// Once the box holds other text, the notice of its last copy no longer holds.
 void TformMain::memoResultChange()
 {
     btnCopy->setEnabled(!memoResult->document()->isEmpty());
+    pnlMsg->notify(QString());
 }
 
 // Plain text only: the box's own copy adds rich flavours, and its markdown wraps the anchor.
@@ -340,6 +346,7 @@ void TformMain::btnCopyClick()
     clipboard->setText(text, QClipboard::Clipboard);
     if (clipboard->supportsSelection())
         clipboard->setText(text, QClipboard::Selection);
+    pnlMsg->notify(QString::fromUtf8(CopiedNotice));
 }
 
 void TformMain::ShowResultArea(bool show)

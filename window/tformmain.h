@@ -65,5 +65,5 @@ private:
     TGlyphButton *btnCopy = nullptr;
     TCheckBox *cbAddressInLink = nullptr;
     QLabel *lblCopyright = nullptr;
-    bool firstShowDone = false;
+    bool m_firstShowDone = false;
 };

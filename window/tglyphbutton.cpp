@@ -4,9 +4,9 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QSet>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -68,7 +68,7 @@ QImage forDarkFace(const QImage &picture, const QColor &face)
             if (found == variant.constEnd()) {
                 QColor colour = mirroredLightness(line[x]);
                 if (outline.contains(line[x]))
-                    colour = withContrast(colour, face, TGlyphButton::DarkFaceContrast);
+                    colour = quendrel::withContrast(colour, face, TGlyphButton::DarkFaceContrast);
                 found = variant.insert(line[x], colour.rgba());
             }
             line[x] = *found;
@@ -83,11 +83,6 @@ TGlyphButton::TGlyphButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setIconSize(QSize(GlyphSize, GlyphSize));
-}
-
-void TGlyphButton::setGlyph(const QImage &picture)
-{
-    setGlyph(QList<QImage>{picture});
 }
 
 void TGlyphButton::setGlyph(const QList<QImage> &pictures)
@@ -113,7 +108,8 @@ void TGlyphButton::updateGlyph()
     const QColor face = palette().color(QPalette::Button);
     QIcon glyph;
     for (const QImage &picture : std::as_const(m_pictures))
-        glyph.addPixmap(QPixmap::fromImage(isDark(face) ? forDarkFace(picture, face) : picture));
+        glyph.addPixmap(
+            QPixmap::fromImage(quendrel::isDark(face) ? forDarkFace(picture, face) : picture));
     setIcon(glyph);
 }
 

@@ -24,9 +24,8 @@ public:
 
     explicit TGlyphButton(const QString &text, QWidget *parent = nullptr);
 
-    /// Sets the glyph from \a picture; every pixel of its lower-left pixel's colour is transparent.
-    void setGlyph(const QImage &picture);
-    /// Sets the glyph from one picture per size, each keyed by its own lower-left pixel.
+    /// Sets the glyph from one picture per size; in each, every pixel of its lower-left pixel's
+    /// colour is transparent.
     void setGlyph(const QList<QImage> &pictures);
 
 protected:

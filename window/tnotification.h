@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -19,7 +20,13 @@ public:
     /// Announces \a text once, replacing any earlier notification; the empty text is not
     /// announced.
     void announce(const QString &text);
+    /// Places the text, as assistive technology sees it, centred in \a area of the parent,
+    /// where the parent draws it, so that flat review and say-all read it there.
+    void setTextArea(const QRect &area);
 
 private:
+    void placeText();
+
     QLabel *m_label = nullptr;
+    QRect m_area;
 };

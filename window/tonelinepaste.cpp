@@ -24,14 +24,17 @@ QString withoutLineBreaks(QString text)
 
 TOneLinePaste::TOneLinePaste(QLineEdit *field)
     : QObject(field)
-    , field(field)
+    , m_field(field)
 {
     field->installEventFilter(this);
 }
 
+// The field's destructor still sends events (it gives up the focus) when it is a QLineEdit no
+// more; qobject_cast sees that, where a call on the field would not.
 bool TOneLinePaste::eventFilter(QObject *watched, QEvent *event)
 {
-    if (field->isReadOnly())
+    const auto *field = qobject_cast<const QLineEdit *>(watched);
+    if (!field || field->isReadOnly())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -43,7 +46,7 @@ bool TOneLinePaste::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton &&
             QGuiApplication::clipboard()->supportsSelection()) {
-            field->deselect();
+            m_field->deselect();
             paste(QClipboard::Selection);
             return true;
         }
@@ -63,10 +66,10 @@ bool TOneLinePaste::eventFilter(QObject *watched, QEvent *event)
 void TOneLinePaste::paste(QClipboard::Mode mode)
 {
     const QString text = withoutLineBreaks(QGuiApplication::clipboard()->text(mode));
-    if (text.isEmpty() && !field->hasSelectedText())
+    if (text.isEmpty() && !m_field->hasSelectedText())
         return;
     closeUndoStep();
-    field->insert(text);
+    m_field->insert(text);
     closeUndoStep();
 }
 
@@ -82,7 +85,7 @@ bool TOneLinePaste::dropJoined(QDropEvent *event)
                     event->modifiers());
     drop.setDropAction(event->dropAction());
     closeUndoStep();
-    field->event(&drop);
+    m_field->event(&drop);
     closeUndoStep();
     event->setDropAction(drop.dropAction());
     event->setAccepted(drop.isAccepted());
@@ -92,11 +95,11 @@ bool TOneLinePaste::dropJoined(QDropEvent *event)
 // The field's own menu, its paste entry, named as the field names it, joining too.
 void TOneLinePaste::showContextMenu(const QContextMenuEvent *event)
 {
-    QMenu *menu = field->createStandardContextMenu();
+    QMenu *menu = m_field->createStandardContextMenu();
     for (QAction *action : menu->actions()) {
         if (action->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste"))
             continue;
-        disconnect(action, &QAction::triggered, field, nullptr);
+        disconnect(action, &QAction::triggered, m_field, nullptr);
         connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -107,9 +110,9 @@ void TOneLinePaste::showContextMenu(const QContextMenuEvent *event)
 // changing anything. With text selected, replacing it ends the step itself.
 void TOneLinePaste::closeUndoStep()
 {
-    if (field->hasSelectedText() || field->text().isEmpty())
+    if (m_field->hasSelectedText() || m_field->text().isEmpty())
         return;
-    const int at = field->cursorPosition();
-    field->setCursorPosition(at > 0 ? at - 1 : at + 1);
-    field->setCursorPosition(at);
+    const int at = m_field->cursorPosition();
+    m_field->setCursorPosition(at > 0 ? at - 1 : at + 1);
+    m_field->setCursorPosition(at);
 }

@@ -31,5 +31,5 @@ private:
     void showContextMenu(const QContextMenuEvent *event);
     void closeUndoStep();
 
-    QLineEdit *field;
+    QLineEdit *m_field;
 };

@@ -136,6 +136,8 @@ QMargins deviceIndependent(QMargins native, qreal ratio)
 
 } // namespace
 
+namespace quendrel {
+
 QMargins frameMarginsBeforeMapping(QWindow *window)
 {
     const WId id = window->winId();
@@ -160,3 +162,5 @@ QRect centredClientRect(QSize clientSize, QMargins frame, QRect available)
         {std::max(outer.left(), available.left()), std::max(outer.top(), available.top())});
     return outer.marginsRemoved(frame);
 }
+
+} // namespace quendrel

@@ -6,6 +6,8 @@
 
 class QWindow;
 
+namespace quendrel {
+
 /**
  * The frame that the window manager will draw around \a window, in device-independent
  * pixels, known before the window is mapped: from Qt where the platform computes it from
@@ -21,3 +23,5 @@ QMargins frameMarginsBeforeMapping(QWindow *window);
  * area, so the title bar and the controls nearest to it remain in reach.
  */
 QRect centredClientRect(QSize clientSize, QMargins frame, QRect available);
+
+} // namespace quendrel

@@ -1,5 +1,6 @@
 #include "address_chars.h"
 #include "address_check.h"
+#include "expected_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,18 @@ using namespace std::string_literals;
 
 enum class Outcome { Missing, BadChars, Incomplete, Valid };
 
-// The message line for an outcome, spelled out so that a slip in the resource texts shows; a
-// valid address says so only while no result is showing.
+// The message line for an outcome; a valid address says so only while no result is showing.
 std::string_view expectedMessage(Outcome outcome, bool resultShown)
 {
     switch (outcome) {
     case Outcome::Missing:
-        return "Bitte geben Sie eine Email-Adresse ein!";
+        return expected_text::AddressMissing;
     case Outcome::BadChars:
-        return "Eingegebene Email-Adresse enthält ungültige Zeichen!";
+        return expected_text::AddressBadChars;
     case Outcome::Incomplete:
-        return "Eingegebene Email-Adresse unvollständig oder ungültig!";
+        return expected_text::AddressIncomplete;
     case Outcome::Valid:
-        return resultShown ? "" : "Email-Adresse gültig! Sie können 'Kodieren' klicken!";
+        return resultShown ? "" : expected_text::AddressValid;
     }
     return {};
 }

@@ -1,5 +1,5 @@
 #include "anchor_builder.h"
-#include "resource_strings.h"
+#include "expected_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST_P(WholeAnchor, IsBuiltCharacterForCharacter)
     const std::string anchor = BuildAnchor(row.address, row.addressAsText);
     EXPECT_EQ(anchor, row.anchor);
     EXPECT_EQ(anchor.size(), row.length);
-    EXPECT_EQ(anchor.find(SLinkText), row.placeholderAt);
+    EXPECT_EQ(anchor.find(expected_text::LinkText), row.placeholderAt);
 }
 
 constexpr auto NoPlaceholder = std::string_view::npos;
@@ -172,9 +172,9 @@ TEST_P(AnchorShape, HoldsTheAddressOnlyAsReferences)
         const std::size_t textStart = close + 2;
         const std::string_view linkText =
             std::string_view(anchor).substr(textStart, anchor.size() - Ending.size() - textStart);
-        EXPECT_EQ(linkText, addressAsText ? encoded : SLinkText);
+        EXPECT_EQ(linkText, addressAsText ? encoded : expected_text::LinkText);
         if (!addressAsText) {
-            EXPECT_EQ(anchor.find(SLinkText), textStart);
+            EXPECT_EQ(anchor.find(expected_text::LinkText), textStart);
         }
     }
 }

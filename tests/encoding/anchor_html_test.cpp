@@ -4,7 +4,7 @@
 #include "address_chars.h"
 #include "address_check.h"
 #include "anchor_builder.h"
-#include "resource_strings.h"
+#include "expected_texts.h"
 
 #include <gtest/gtest.h>
 #include <gumbo.h>
@@ -80,7 +80,7 @@ void expectLink(std::string_view address, bool addressAsText, const std::string 
     ASSERT_EQ(link.anchorCount, 1);
     ASSERT_TRUE(link.hasHref);
     EXPECT_EQ(link.href, "mailto:" + decodedAddress);
-    EXPECT_EQ(link.text, addressAsText ? decodedAddress : std::string(SLinkText));
+    EXPECT_EQ(link.text, addressAsText ? decodedAddress : std::string(expected_text::LinkText));
 }
 
 struct NamedAddress {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@ private slots:
     void holdsFile();
     void controlField_data();
     void controlField();
+    void platformPluginComesWithDepends();
     void fileNameFollowsDebianConvention();
     void programIsStripped_data();
     void programIsStripped();
@@ -109,6 +111,32 @@ void TestPackage::controlField()
 
     const QString value = field(name);
     QVERIFY2(QRegularExpression(pattern).match(value).hasMatch(), qPrintable(name + ": " + value));
+}
+
+// Installed without recommended packages (apt-get --no-install-recommends), the program still
+// gets the X11 platform plugin, without which it opens no window: the package that holds the
+// plugin here is among what Depends pulls in.
+void TestPackage::platformPluginComesWithDepends()
+{
+    const QString plugin =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
+    const ToolResult owner = runTool(DPKG_QUERY, {"--search", plugin});
+    QVERIFY2(owner.exitCode == 0, qPrintable(owner.output));
+    const QString pluginPackage = owner.output.section(u':', 0, 0).trimmed();
+
+    QStringList depends;
+    for (const QString &entry : field("Depends").split(u',', Qt::SkipEmptyParts))
+        depends.append(entry.section(u'|', 0, 0).section(u'(', 0, 0).trimmed());
+    const ToolResult pulled =
+        runTool(APT_CACHE, QStringList{"depends", "--recurse", "--installed", "--no-recommends",
+                                       "--no-suggests", "--no-conflicts", "--no-breaks",
+                                       "--no-replaces", "--no-enhances"} +
+                               depends);
+    QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.output));
+    const QStringList packages = pulled.output.split(u'\n').filter(QRegularExpression("^\\S"));
+    QVERIFY2(
+        packages.contains(pluginPackage),
+        qPrintable(pluginPackage + " is not among what Depends pulls in: " + depends.join(", ")));
 }
 
 void TestPackage::fileNameFollowsDebianConvention()

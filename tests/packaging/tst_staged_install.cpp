@@ -3,8 +3,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +28,21 @@ QString newestAppStreamRelease(const QString &metainfo)
                    xml.attributes().value("date").toString();
     }
     return {};
+}
+
+// The texts of every element named \a element in the metainfo file.
+QStringList metainfoTexts(const QString &metainfo, const QString &element)
+{
+    QFile file(metainfo);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == element)
+            texts.append(xml.readElementText().trimmed());
+    }
+    return texts;
 }
 
 QString decompressed(const QString &gzipped)
@@ -56,11 +71,12 @@ QString manualPageRelease(const QString &pageGz)
     return title.captured(2) + ' ' + title.captured(1);
 }
 
-/// What libappstream and GLib read from the installed metadata in language: "<file>.<field>" to value.
+/// What libappstream and GLib read from the installed metadata in language: "<file>.<field>" to
+/// value.
 QHash<QString, QString> localizedMetadata(const QString &root, const QString &language)
 {
-    const ToolResult read = runTool("/usr/bin/python3",
-                                    {LOCALIZED_METADATA, root, QUENDREL_APP_ID, language});
+    const ToolResult read =
+        runTool("/usr/bin/python3", {LOCALIZED_METADATA, root, QUENDREL_APP_ID, language});
     QHash<QString, QString> fields;
     if (read.exitCode != 0)
         qWarning().noquote() << read.output;
@@ -81,6 +97,8 @@ private slots:
     void validatorAccepts_data();
     void validatorAccepts();
     void desktopEntryStartsTheInstalledProgram();
+    void desktopEntryOpensNoTerminal();
+    void metainfoProvidesInstalledPrograms();
     void iconHasTheSizeOfItsDirectory_data();
     void iconHasTheSizeOfItsDirectory();
     void manualPageRendersWithoutWarnings_data();
@@ -140,6 +158,21 @@ void TestStagedInstall::desktopEntryStartsTheInstalledProgram()
     QVERIFY2(QFileInfo(m_tree.path("usr/bin/" + exec)).isExecutable(), qPrintable(exec));
 }
 
+// The program is a window: a terminal opened beside it would stand empty.
+void TestStagedInstall::desktopEntryOpensNoTerminal()
+{
+    QCOMPARE(m_tree.desktopEntryValue(QUENDREL_APP_ID, "Terminal"), QStringLiteral("false"));
+}
+
+// Software centres offer to run what <provides> names; the validators do not look for it.
+void TestStagedInstall::metainfoProvidesInstalledPrograms()
+{
+    const QStringList binaries = metainfoTexts(m_tree.metainfoPath(QUENDREL_APP_ID), "binary");
+    QVERIFY(!binaries.isEmpty());
+    for (const QString &binary : binaries)
+        QVERIFY2(QFileInfo(m_tree.path("usr/bin/" + binary)).isExecutable(), qPrintable(binary));
+}
+
 void TestStagedInstall::iconHasTheSizeOfItsDirectory_data()
 {
     QTest::addColumn<int>("size");
@@ -173,8 +206,8 @@ void TestStagedInstall::manualPageRendersWithoutWarnings()
 
     QVERIFY2(QFileInfo(page).isFile(), qPrintable(page));
     // groff with every warning on and no output of its own prints nothing but the warnings.
-    const ToolResult render = runTool(
-        "/bin/sh", {"-c", R"(gzip -dc "$1" | groff -k -man -Tutf8 -ww -z)", "sh", page});
+    const ToolResult render =
+        runTool("/bin/sh", {"-c", R"(gzip -dc "$1" | groff -k -man -Tutf8 -ww -z)", "sh", page});
     QCOMPARE(render.exitCode, 0);
     QVERIFY2(render.output.isEmpty(), qPrintable(render.output));
 }
@@ -210,11 +243,10 @@ void TestStagedInstall::metadataSpeaksTheLanguage_data()
 
     // The untranslated texts are English, as both formats expect; German comes as a translation.
     QTest::newRow("English") << "C" << false
-                             << QStringList{"email", "mailto", "link", "HTML", "obfuscate",
-                                            "spam protection"};
-    QTest::newRow("German") << "de" << true
-                            << QStringList{"Adresse", "E-Mail", "Link", "verschleiern",
-                                           "Spamschutz", "HTML"};
+                             << QStringList{"email", "mailto",    "link",
+                                            "HTML",  "obfuscate", "spam protection"};
+    QTest::newRow("German") << "de" << true << QStringList{"Adresse",      "E-Mail",     "Link",
+                                                           "verschleiern", "Spamschutz", "HTML"};
 }
 
 void TestStagedInstall::metadataSpeaksTheLanguage()

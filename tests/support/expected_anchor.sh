@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The anchor a test expects for an address, written out independently of the program.
 # Sourced, not run: anchor ADDRESS [LINK-TEXT] prints it without a line break.
 

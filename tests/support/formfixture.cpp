@@ -1,5 +1,7 @@
 #include "formfixture.h"
 
+#include "expected_texts.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,11 +107,16 @@ QString longestValidAddress()
     return QString(FieldLimit - domain.size(), u'x') + domain;
 }
 
+QString shownText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString expectedAnchor(const QString &address, bool addressAsText)
 {
     const QString encoded = references(address);
     return QStringLiteral("<A HREF=\"") + references(QStringLiteral("mailto:")) + encoded +
-           QStringLiteral("\">") + (addressAsText ? encoded : QStringLiteral("LINK-TEXT")) +
+           QStringLiteral("\">") + (addressAsText ? encoded : shownText(expected_text::LinkText)) +
            QStringLiteral("</A>");
 }
 

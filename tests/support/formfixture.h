@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 #include <memory>
 
 class QCheckBox;
@@ -60,6 +62,9 @@ constexpr int FieldLimit = 32767;
 QString fromUcs4(char32_t code);
 /// A valid address of exactly FieldLimit characters.
 QString longestValidAddress();
+
+/// A text of expected_texts.h (UTF-8) as the window shows it.
+QString shownText(std::string_view utf8);
 
 /// The anchor for \a address, written out independently of the encoding core.
 QString expectedAnchor(const QString &address, bool addressAsText);

@@ -1,9 +1,11 @@
+# shellcheck shell=bash
 # The pieces of a desktop session for tests that drive the real program, started on demand
 # and stopped again, exactly those and in reverse order, when the test's shell exits, also on
 # failure. Sourced, not run:
 #
 #   . "$(dirname "$0")/../support/session.sh"
-#   session_x            Xvfb on a display of its own; exports DISPLAY once the server answers
+#   session_x [SIZE]     Xvfb on a display of its own (SIZE 1024x768x24 unless given); exports
+#                        DISPLAY once the server answers
 #   session_wm           openbox, once it manages the screen
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
@@ -74,7 +76,8 @@ session_x() {
         3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
     session_track $!
     session_expect Xvfb "$SESSION_DIR/xvfb.log" test -s "$SESSION_DIR/display"
-    export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    export DISPLAY
     # Under load the server may not take clients the moment it names its display.
     session_expect "Xvfb on $DISPLAY" "$SESSION_DIR/xvfb.log" session_x_answers
 }
@@ -85,14 +88,33 @@ session_x_client() {
 
 session_x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
+# While other X servers start and stop on the machine, openbox can find the display refused
+# although the server answers; it then ends at once, and is started again.
 session_wm() {
     session_need openbox
-    openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
-    session_track $!
-    session_expect openbox "$SESSION_DIR/openbox.log" session_wm_answers
+    local tries=3 log="$SESSION_DIR/openbox.log"
+    until session_wm_start "$log"; do
+        ((--tries > 0)) || { echo "session: openbox did not come up:" >&2; cat "$log" >&2; exit 1; }
+    done
 }
 
-session_wm_answers() { xdotool get_num_desktops >/dev/null 2>&1; }
+# Starts openbox; succeeds once it manages the screen, fails once it has ended.
+session_wm_start() {
+    openbox --sm-disable >>"$1" 2>&1 &
+    session_wm_pid=$!
+    session_track "$session_wm_pid"
+    wait_for session_wm_settled || { kill "$session_wm_pid" 2>/dev/null; return 1; }
+    session_wm_answers
+}
+
+# Whether openbox still runs: an ended child stays a zombie until the session stops.
+session_wm_running() {
+    [ -e "/proc/$session_wm_pid" ] && ! grep -qs '^State:.*Z' "/proc/$session_wm_pid/status"
+}
+
+session_wm_answers() { session_wm_running && xdotool get_num_desktops >/dev/null 2>&1; }
+
+session_wm_settled() { ! session_wm_running || session_wm_answers; }
 
 session_dbus() {
     session_need dbus-daemon

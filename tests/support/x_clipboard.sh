@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What another X11 program reads from the clipboard, for tests that source session.sh first.
 # Sourced, not run:
 #   clipboard_is TEXT              the clipboard holds exactly TEXT

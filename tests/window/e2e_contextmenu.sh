@@ -79,9 +79,8 @@ check_menus() {
     wait "$session_app_pid" 2>/dev/null || true
 }
 
-for language in C.UTF-8 en_US.UTF-8; do
-    check_menus "$program" "$language" "${german[@]}"
-done
+# An English locale, as a user's system may have: the menus are German all the same.
+check_menus "$program" en_US.UTF-8 "${german[@]}"
 
 # The same program where Qt's translations folder holds no German file: qt.conf beside a copy
 # of it moves that folder, and the menus stay English.

@@ -9,6 +9,7 @@
 #
 # Usage: e2e_orca.sh <path to quendrel> <output folder>
 set -euo pipefail
+shopt -s extglob # for the expected lines
 export LC_ALL=C.UTF-8
 
 program=$1
@@ -23,20 +24,31 @@ missing='Bitte geben Sie eine Email-Adresse ein!'
 bad_chars='Eingegebene Email-Adresse enthält ungültige Zeichen!'
 incomplete='Eingegebene Email-Adresse unvollständig oder ungültig!'
 valid="Email-Adresse gültig! Sie können 'Kodieren' klicken!"
+copied='Ergebnis in die Zwischenablage kopiert.'
 
-# What Orca said and brailled in lines FROM to TO of its debug file, one "speech: " or
-# "braille: " line for each.
-presented() {
-    sed -n -e "$1,$2{
-        s/^.* - SPEECH OUTPUT: '\\(.*\\)'\\( voice=[a-z]*\\)\\? *\\[\\?{[^{}]*}]\\?\$/speech: \\1/p
-        s/^.* - BRAILLE LINE:  '\\(.*\\)'\$/braille: \\1/p
-    }" "$ORCA_DEBUG"
-}
-
-heard_from=1 # the first line of the debug file that no step has accounted for
+presented_by_orca="$(dirname "$0")/../support/orca_presented.py"
+heard_from=0 # the offset in the debug file from which no step has accounted for what was said
 step=''
 expected_speech=()
 expected_braille=()
+# Filled by read_presented: what Orca said and brailled since heard_from, and where that ends.
+speech=()
+braille=()
+heard_to=0
+
+read_presented() {
+    local line lines=()
+    mapfile -t lines < <("$presented_by_orca" "$ORCA_DEBUG" "$heard_from")
+    speech=()
+    braille=()
+    for line in "${lines[@]}"; do
+        case $line in
+        'speech: '*) speech+=("${line#speech: }") ;;
+        'braille: '*) braille+=("${line#braille: }") ;;
+        'next: '*) heard_to=${line#next: } ;;
+        esac
+    done
+}
 
 step_failed() {
     echo "e2e: $step: $1" >&2
@@ -47,7 +59,7 @@ step_failed() {
         printf '    %s\n' "${expected_braille[@]}" >&2
     fi
     echo "e2e: Orca presented:" >&2
-    presented "$heard_from" '$' | sed 's/^/    /' >&2
+    "$presented_by_orca" "$ORCA_DEBUG" "$heard_from" | grep -v '^next: ' | sed 's/^/    /' >&2
     cp "$ORCA_DEBUG" "$outdir/e2e-orca.debug"
     exit 1
 }
@@ -55,10 +67,8 @@ step_failed() {
 # True once Orca has said exactly the expected lines (each a pattern) and brailled the
 # expected ones since the step began; ends the test at once when it said something else.
 step_presented() {
-    local end speech=() braille=() i
-    end=$(wc -l <"$ORCA_DEBUG")
-    mapfile -t speech < <(presented "$heard_from" "$end" | sed -n 's/^speech: //p')
-    mapfile -t braille < <(presented "$heard_from" "$end" | sed -n 's/^braille: //p')
+    local i
+    read_presented
     for ((i = 0; i < ${#speech[@]}; i++)); do
         ((i < ${#expected_speech[@]})) || step_failed "Orca said more than expected"
         # shellcheck disable=SC2053 # the expected lines are patterns
@@ -68,7 +78,7 @@ step_presented() {
     for i in "${expected_braille[@]}"; do
         printf '%s\n' "${braille[@]}" | grep -qxF -- "$i" || return 1
     done
-    heard_from=$((end + 1))
+    heard_from=$heard_to
 }
 
 # expect_presented STEP SPEECH... [-- BRAILLE...]: waits until the step has been presented.
@@ -110,6 +120,9 @@ for word in 'Lübeck, ' ', ' 'Quendrel-Team'; do
 done
 xdotool key Insert+KP_Begin
 expect_presented "flat review of the credit's link" 'Quendrel-Team link.'
+# The message line is read as its text, where it is drawn, one line above the credit.
+xdotool key KP_Home
+expect_presented "flat review up to the message line" "$incomplete" -- "$incomplete \$l"
 xdotool key KP_Subtract
 expect_presented "flat review left" 'Leaving flat review.'
 
@@ -121,7 +134,7 @@ expect_presented "the address deleted" '+' notification. "$missing" -- "$missing
 xdotool type k
 notification "the first letter" "$incomplete"
 xdotool type 'im@mail.'
-expect_presented "letters that keep the message" -- 'Quendrel frame Email-Adresse kim@mail. $l'
+expect_presented "letters that keep the message" -- "Quendrel frame Email-Adresse kim@mail. \$l"
 xdotool type d
 notification "the address complete" "$valid"
 
@@ -136,20 +149,25 @@ expect_presented "Shift+Tab into the result box" 'Ergebnis text.' '<A HREF="&#10
 xdotool key Tab
 expect_presented "Tab back to Copy" 'Kopieren push button.' 'Alt+K'
 xdotool key Return
-expect_presented "Copy selects the whole result" "$(anchor kim@mail.d)" selected
+expect_presented "Copy selects the whole result and says so" "$(anchor kim@mail.d)" selected \
+    notification. "$copied" -- "$copied"
 xdotool key Tab
 expect_presented "Tab to the check box" \
     'Email-Adresse als Text für den Link benutzen check box checked.'
 xdotool key Tab
-# Tab selects the whole address, which Orca reads out before and again with the focus.
+# Tab selects the whole address, which Orca reads out before and again with the focus; Qt 6.4
+# cuts the second reading short by the last character.
 expect_presented "Tab round to the address field" 'kim@mail.d' selected 'Email-Adresse text.' \
-    'kim@mail. selected.'
+    'kim@mail.?(d) selected.'
 xdotool key BackSpace
 expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
     "$missing" -- "$missing"
 
-# Nothing more is said once the steps are done: Orca ends with its farewell alone.
+# Nothing more is said once the steps are done: Orca ends with its farewell alone. Its main loop
+# is AT-SPI's own, in C, so Python runs the handler of the signal only with the next event: a
+# Shift, which Orca does not echo, brings it. The session stops the process itself, in bounded
+# time, should it linger after the farewell.
 kill "$ORCA_PID"
-wait "$ORCA_PID" || true
+xdotool key shift
 expect_presented "Orca ended" 'Screen reader off.'
 cp "$ORCA_DEBUG" "$outdir/e2e-orca.debug"

@@ -50,7 +50,7 @@ void TestGermanTranslation::missingFileLeavesEnglish()
 {
     const QTemporaryDir empty;
     QVERIFY(empty.isValid());
-    QVERIFY(!installGermanQtTranslation(*qApp, empty.path()));
+    QVERIFY(!quendrel::installGermanQtTranslation(*qApp, empty.path()));
     QVERIFY(qApp->findChildren<QTranslator *>().isEmpty());
 
     createForm();
@@ -62,7 +62,7 @@ void TestGermanTranslation::missingFileLeavesEnglish()
 void TestGermanTranslation::installsQtGerman()
 {
     QVERIFY2(
-        installGermanQtTranslation(*qApp),
+        quendrel::installGermanQtTranslation(*qApp),
         qPrintable("no qtbase_de.qm in " + QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
 

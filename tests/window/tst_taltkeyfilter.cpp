@@ -25,7 +25,7 @@ struct FilteredField {
     }
 
     /// Types "ab", then the key \a key with \a text and \a modifiers; returns the text then.
-    QString afterKey(int key, const QString &text, int modifiers)
+    QString afterKey(int key, const QString &text, int modifiers) const
     {
         if (!QTest::qWaitForWindowActive(widget.get()))
             return QStringLiteral("<window not active>");

@@ -1,10 +1,10 @@
-#include "contrast.h"
 #include "formfixture.h"
+#include "linkink.h"
 #include "quendrel_config.h"
 
-#include "resource_strings.h"
-#include "resource_text.h"
+#include "expected_texts.h"
 #include "urlcatcher.h"
+#include "wcag_contrast.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -105,11 +105,6 @@ QAccessibleInterface *notificationOf(QWidget *panel)
     return nullptr;
 }
 
-bool isLinkBlue(QColor c)
-{
-    return c.blue() > 160 && c.red() < 90 && c.green() < 90;
-}
-
 } // namespace
 
 class TestFormMain : public QObject, private FormFixture
@@ -132,6 +127,8 @@ private slots:
     void transitionsAfterEncode_data();
     void transitionsAfterEncode();
     void rebuildShowsStartOfResult();
+    void resultBoxKeepsItsScrollBar();
+    void encodeIsTheDefaultButton();
     void optionClick_data();
     void optionClick();
     void enterAndAccessKeys_data();
@@ -149,8 +146,9 @@ private slots:
     void maximiseAndRestore();
     void showingAgainKeepsResult_data();
     void showingAgainKeepsResult();
-    void accessibleNames();
-    void accessibleRoles();
+    void accessibleNamesAndRoles();
+    void messageForAssistiveTechnology_data();
+    void messageForAssistiveTechnology();
     void creditLineLink();
     void creditLinkFollowsPalette_data();
     void creditLinkFollowsPalette();
@@ -215,7 +213,7 @@ void TestFormMain::firstShowState()
     QVERIFY(!memoResult->isVisible());
     QVERIFY(!btnCopy->isVisible());
     QVERIFY(!btnEncode->isEnabled());
-    QCOMPARE(shownMessage(), resourceText(quendrel::SAddressIncomplete));
+    QCOMPARE(shownMessage(), shownText(expected_text::AddressIncomplete));
     QCOMPARE(memoResult->toPlainText(), QString());
     QTRY_COMPARE(QApplication::focusWidget(), edEmail);
 
@@ -268,13 +266,15 @@ void TestFormMain::checkWhileEntering_data()
     QTest::addColumn<bool>("encodeEnabled");
 
     QTest::newRow("first character replaces opening message")
-        << "+" << resourceText(quendrel::SAddressBadChars) << false;
+        << "+" << shownText(expected_text::AddressBadChars) << false;
     QTest::newRow("deleting the whole address")
-        << "a\b" << resourceText(quendrel::SAddressMissing) << false;
-    QTest::newRow("umlaut typed") << "jö@b.de" << resourceText(quendrel::SAddressBadChars) << false;
+        << "a\b" << shownText(expected_text::AddressMissing) << false;
+    QTest::newRow("umlaut typed") << "jö@b.de" << shownText(expected_text::AddressBadChars)
+                                  << false;
     QTest::newRow("no full stop after at-sign")
-        << "abc@def" << resourceText(quendrel::SAddressIncomplete) << false;
-    QTest::newRow("valid address") << "abc@def.gh" << resourceText(quendrel::SAddressValid) << true;
+        << "abc@def" << shownText(expected_text::AddressIncomplete) << false;
+    QTest::newRow("valid address")
+        << "abc@def.gh" << shownText(expected_text::AddressValid) << true;
 }
 
 void TestFormMain::checkWhileEntering()
@@ -323,7 +323,7 @@ void TestFormMain::charactersBeyondTheAllowedSet()
 
     edEmail->setText(address);
     QCOMPARE(edEmail->text(), address);
-    QCOMPARE(shownMessage(), resourceText(quendrel::SAddressBadChars));
+    QCOMPARE(shownMessage(), shownText(expected_text::AddressBadChars));
     QVERIFY(!btnEncode->isEnabled());
 }
 
@@ -353,8 +353,8 @@ void TestFormMain::encode()
     if (addressAsText) {
         QVERIFY(!cursor.hasSelection());
     } else {
-        QCOMPARE(cursor.selectedText(), QStringLiteral("LINK-TEXT"));
-        QCOMPARE(cursor.selectionStart(), expected.indexOf(QStringLiteral("LINK-TEXT")));
+        QCOMPARE(cursor.selectedText(), shownText(expected_text::LinkText));
+        QCOMPARE(cursor.selectionStart(), expected.indexOf(shownText(expected_text::LinkText)));
         // The selection stays painted in the highlight colour while Copy has the focus.
         const QColor highlight = memoResult->palette().color(QPalette::Active, QPalette::Highlight);
         const QImage shot = memoResult->grab().toImage();
@@ -379,13 +379,14 @@ void TestFormMain::transitionsAfterEncode_data()
     QTest::newRow("trailing space keeps it valid")
         << " " << QString() << true << expectedAnchor(QStringLiteral("a@b.cd "), true);
     QTest::newRow("keystroke making it invalid hides, text stays")
-        << "+" << resourceText(quendrel::SAddressBadChars) << false
+        << "+" << shownText(expected_text::AddressBadChars) << false
         << expectedAnchor(address, true);
     QTest::newRow("deleting the address")
-        << "\b\b\b\b\b\b" << resourceText(quendrel::SAddressMissing) << false
+        << "\b\b\b\b\b\b" << shownText(expected_text::AddressMissing) << false
         << expectedAnchor(QStringLiteral("a@b.c"), true);
     QTest::newRow("valid again stays hidden until Encode")
-        << "+\b" << resourceText(quendrel::SAddressValid) << false << expectedAnchor(address, true);
+        << "+\b" << shownText(expected_text::AddressValid) << false
+        << expectedAnchor(address, true);
 }
 
 void TestFormMain::transitionsAfterEncode()
@@ -403,8 +404,8 @@ void TestFormMain::transitionsAfterEncode()
     QCOMPARE(lblResult->isVisible(), shown);
     QCOMPARE(btnCopy->isVisible(), shown);
     QCOMPARE(memoResult->toPlainText(), result);
-    QCOMPARE(btnEncode->isEnabled(), message != resourceText(quendrel::SAddressBadChars) &&
-                                         message != resourceText(quendrel::SAddressMissing));
+    QCOMPARE(btnEncode->isEnabled(), message != shownText(expected_text::AddressBadChars) &&
+                                         message != shownText(expected_text::AddressMissing));
 }
 
 void TestFormMain::rebuildShowsStartOfResult()
@@ -421,6 +422,29 @@ void TestFormMain::rebuildShowsStartOfResult()
     QCOMPARE(memoResult->textCursor().position(), 0);
 }
 
+// The box shows its vertical scroll bar also while the anchor fits, as the stored layout has it.
+void TestFormMain::resultBoxKeepsItsScrollBar()
+{
+    encodeAddress(QStringLiteral("a@b.cd"), true);
+    QScrollBar *scrollBar = memoResult->verticalScrollBar();
+    QCOMPARE(scrollBar->maximum(), 0);
+    QVERIFY(scrollBar->isVisible());
+    QVERIFY(memoResult->viewport()->width() < memoResult->width() - scrollBar->width());
+}
+
+// Encode is drawn as the window's default button, with the outline the style gives one.
+void TestFormMain::encodeIsTheDefaultButton()
+{
+    typeAddress(QStringLiteral("a@b.cd"));
+    QVERIFY(btnEncode->isDefault());
+    QVERIFY(!btnCopy->isDefault());
+    const QImage asDefault = btnEncode->grab().toImage();
+    btnEncode->setDefault(false);
+    const QImage plain = btnEncode->grab().toImage();
+    btnEncode->setDefault(true);
+    QVERIFY2(asDefault != plain, "the default outline is not drawn");
+}
+
 void TestFormMain::optionClick_data()
 {
     QTest::addColumn<bool>("encodeFirst");
@@ -430,9 +454,10 @@ void TestFormMain::optionClick_data()
 
     const QString address = QStringLiteral("x@y.zz");
     QTest::newRow("result showing: rebuilt with placeholder selected")
-        << true << QString() << expectedAnchor(address, false) << "LINK-TEXT";
+        << true << QString() << expectedAnchor(address, false)
+        << shownText(expected_text::LinkText);
     QTest::newRow("result hidden: only the same message")
-        << false << resourceText(quendrel::SAddressValid) << QString() << QString();
+        << false << shownText(expected_text::AddressValid) << QString() << QString();
 }
 
 void TestFormMain::optionClick()
@@ -595,7 +620,8 @@ void TestFormMain::copyTakesWholeEditedText()
     encodeAddress(QStringLiteral("k@l.mn"), false);
     QTest::keyClicks(memoResult, QStringLiteral("Schreib mir"));
     QCOMPARE(memoResult->toPlainText(),
-             expectedAnchor(QStringLiteral("k@l.mn"), false).replace("LINK-TEXT", "Schreib mir"));
+             expectedAnchor(QStringLiteral("k@l.mn"), false)
+                 .replace(shownText(expected_text::LinkText), QStringLiteral("Schreib mir")));
     QGuiApplication::clipboard()->clear();
 
     QTest::mouseClick(btnCopy, Qt::LeftButton);
@@ -714,7 +740,7 @@ void TestFormMain::showingAgainKeepsResult()
     QFETCH(bool, minimise);
 
     encodeAddress(QStringLiteral("ab@cd.ef"), false);
-    const QString placeholder = resourceText(quendrel::SLinkText);
+    const QString placeholder = shownText(expected_text::LinkText);
     QCOMPARE(memoResult->textCursor().selectedText(), placeholder);
     const int selectionStart = memoResult->textCursor().selectionStart();
     ShowEventCounter shows(form.get());
@@ -778,49 +804,58 @@ void TestFormMain::verifyMarginsKept() const
              QRect(0, client.height() - CreditHeight, client.width(), CreditHeight));
 }
 
-void TestFormMain::accessibleNames()
-{
-    QCOMPARE(accessibleName(edEmail), QStringLiteral("Email-Adresse"));
-    QCOMPARE(accessibleName(memoResult), QStringLiteral("Ergebnis"));
-    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressIncomplete));
-    typeAddress(QStringLiteral("+"));
-    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressBadChars));
-    QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressMissing));
-    typeAddress(QStringLiteral("a@b.cd"));
-    QCOMPARE(accessibleName(pnlMsg), resourceText(quendrel::SAddressValid));
-    QTest::mouseClick(btnEncode, Qt::LeftButton);
-    QCOMPARE(accessibleName(pnlMsg), QString());
-}
-
 // Screen readers take a frame for a window of its own and ignore focus inside it, and they
 // announce a notification, with the text of its labels, each time it appears.
-void TestFormMain::accessibleRoles()
+void TestFormMain::accessibleNamesAndRoles()
 {
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quendrel"));
     QVERIFY(window->state().active);
-    QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->role(), QAccessible::Grouping);
+    QCOMPARE(accessibleName(edEmail), QStringLiteral("Email-Adresse"));
+    QCOMPARE(accessibleName(memoResult), QStringLiteral("Ergebnis"));
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(pnlMsg);
+    QCOMPARE(panel->role(), QAccessible::Grouping);
+    QCOMPARE(panel->childCount(), 5);
 
     QAccessibleInterface *notification = notificationOf(pnlMsg);
     QVERIFY(notification);
     QCOMPARE(notification->childCount(), 1);
     QCOMPARE(notification->child(0)->role(), QAccessible::StaticText);
-    const auto announced = [&] {
-        return notification->state().invisible ? QString()
-                                               : notification->child(0)->text(QAccessible::Name);
-    };
-    QCOMPARE(announced(), resourceText(quendrel::SAddressIncomplete));
-    typeAddress(QStringLiteral("+"));
-    QCOMPARE(announced(), resourceText(quendrel::SAddressBadChars));
-    QTest::keyClick(edEmail, Qt::Key_Backspace);
-    QCOMPARE(announced(), resourceText(quendrel::SAddressMissing));
-    typeAddress(QStringLiteral("a@b.cd"));
-    QCOMPARE(announced(), resourceText(quendrel::SAddressValid));
-    QTest::mouseClick(btnEncode, Qt::LeftButton);
-    QCOMPARE(announced(), QString());
-    QCOMPARE(QAccessible::queryAccessibleInterface(pnlMsg)->childCount(), 4);
+}
+
+void TestFormMain::messageForAssistiveTechnology_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("encode");
+    QTest::addColumn<QString>("message");
+
+    // One session, step by step: each row replays the steps before it.
+    QTest::newRow("opening") << "" << false << shownText(expected_text::AddressIncomplete);
+    QTest::newRow("bad character") << "+" << false << shownText(expected_text::AddressBadChars);
+    QTest::newRow("deleted") << "+\b" << false << shownText(expected_text::AddressMissing);
+    QTest::newRow("valid") << "+\ba@b.cd" << false << shownText(expected_text::AddressValid);
+    QTest::newRow("encoded") << "+\ba@b.cd" << true << QString();
+}
+
+// The message line is the panel's accessible name and the text of its notification, which is
+// hidden while there is no message.
+void TestFormMain::messageForAssistiveTechnology()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, encode);
+    QFETCH(QString, message);
+
+    typeAddress(keys);
+    if (encode)
+        QTest::mouseClick(btnEncode, Qt::LeftButton);
+    QCOMPARE(accessibleName(pnlMsg), message);
+    QAccessibleInterface *notification = notificationOf(pnlMsg);
+    QVERIFY(notification);
+    const QString announced = notification->state().invisible
+                                  ? QString()
+                                  : notification->child(0)->text(QAccessible::Name);
+    QCOMPARE(announced, message);
 }
 
 void TestFormMain::creditLineLink()
@@ -834,14 +869,7 @@ void TestFormMain::creditLineLink()
     QVERIFY(html.contains(">" + QStringLiteral(QUENDREL_MAKER).toHtmlEscaped() + "</a>"));
 
     // Find the link by its blue ink and click it.
-    const QImage shot = lblCopyright->grab().toImage();
-    QRect blue;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (isLinkBlue(shot.pixelColor(x, y)))
-                blue |= QRect(x, y, 1, 1);
-        }
-    }
+    const QRect blue = linkBlueBounds(lblCopyright->grab().toImage());
     QVERIFY2(blue.width() > 20, "the link is not drawn in blue");
     QVERIFY(qAbs(blue.center().x() - lblCopyright->width() / 2) < lblCopyright->width() / 4);
 
@@ -883,7 +911,7 @@ void TestFormMain::creditLinkFollowsPalette()
     const QColor shown(match.captured(1));
     if (expected.isValid())
         QCOMPARE(shown, expected);
-    QVERIFY2(contrastRatio(shown, window) >= 4.5, qPrintable(shown.name()));
+    QVERIFY2(wcagContrast(shown, window) >= 4.5, qPrintable(shown.name()));
     QCOMPARE(shown.hslHue() / 10, link.hslHue() / 10);
 }
 
@@ -1017,7 +1045,7 @@ void TestFormMain::verifyFieldState(const QString &fieldHolds, const QString &me
     QCOMPARE(edEmail->text().size(), fieldHolds.size());
     QCOMPARE(edEmail->text(), fieldHolds);
     QCOMPARE(shownMessage(), message);
-    QCOMPARE(btnEncode->isEnabled(), message == resourceText(quendrel::SAddressValid));
+    QCOMPARE(btnEncode->isEnabled(), message == shownText(expected_text::AddressValid));
 }
 
 void TestFormMain::typingStrangeCharacters_data()
@@ -1026,8 +1054,8 @@ void TestFormMain::typingStrangeCharacters_data()
     QTest::addColumn<QString>("fieldHolds");
     QTest::addColumn<QString>("message");
 
-    const QString bad = resourceText(quendrel::SAddressBadChars);
-    const QString valid = resourceText(quendrel::SAddressValid);
+    const QString bad = shownText(expected_text::AddressBadChars);
+    const QString valid = shownText(expected_text::AddressValid);
     const QString address = QStringLiteral("ab@cd.ef");
 
     QTest::newRow("umlaut") << QString::fromUtf8("mä@cd.ef") << QString::fromUtf8("mä@cd.ef")
@@ -1040,7 +1068,7 @@ void TestFormMain::typingStrangeCharacters_data()
     QTest::newRow("tab moves on") << address + u'\t' << address << valid;
     QTest::newRow("enter on an incomplete address")
         << QStringLiteral("ab@cd\n") << QStringLiteral("ab@cd")
-        << resourceText(quendrel::SAddressIncomplete);
+        << shownText(expected_text::AddressIncomplete);
     QTest::newRow("control characters and NUL")
         << address + QChar(0x01) + QChar(0x1b) + QChar(0) << address << valid;
 }
@@ -1070,7 +1098,7 @@ void TestFormMain::pasteWhileResultShowing_data()
         << QStringLiteral("ab@cd.gh\r\n") << QStringLiteral("ab@cd.gh") << true << QString();
     QTest::newRow("tab hides the result")
         << QStringLiteral("ab@cd.ef\t") << QStringLiteral("ab@cd.ef\t") << false
-        << resourceText(quendrel::SAddressBadChars);
+        << shownText(expected_text::AddressBadChars);
 }
 
 // The field is selected whole, as a user does before pasting over an address.

@@ -1,9 +1,9 @@
 #include "tglyphbutton.h"
-
-#include "contrast.h"
+#include "wcag_contrast.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QTest>
 
 namespace {
@@ -57,6 +57,39 @@ int leftmostInkRightOf(const QImage &shot, int column, QColor ink)
     return -1;
 }
 
+// The platform's style, shifting a pressed button's contents by the given distances.
+class ShiftingStyle : public QProxyStyle
+{
+public:
+    explicit ShiftingStyle(QPoint shift)
+        : shift(shift)
+    {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_ButtonShiftHorizontal)
+            return shift.x();
+        if (metric == PM_ButtonShiftVertical)
+            return shift.y();
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    QPoint shift;
+};
+
+// Bounding box of the pixels of exactly \a colour.
+QRect boundsOf(const QImage &shot, QColor colour)
+{
+    QRect found;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == colour)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
 } // namespace
 
 class TestGlyphButton : public QObject
@@ -67,6 +100,8 @@ private slots:
     void lowerLeftColourIsTransparent_data();
     void lowerLeftColourIsTransparent();
     void glyphLeftOfCaptionWithGap();
+    void pressedContentsShiftAsTheStyleSays_data();
+    void pressedContentsShiftAsTheStyleSays();
     void resourceGlyphs_data();
     void resourceGlyphs();
     void pictureFollowsDevicePixelRatio_data();
@@ -101,7 +136,7 @@ void TestGlyphButton::lowerLeftColourIsTransparent()
     QPainter(&picture).fillRect(6, 6, 4, 4, probe);
     TGlyphButton button(QStringLiteral("Kopieren"));
     button.resize(97, 21);
-    button.setGlyph(picture);
+    button.setGlyph({picture});
 
     const QImage shot = button.grab().toImage();
     QCOMPARE(!columnsWith(shot, probe).isEmpty(), probeVisible);
@@ -116,7 +151,7 @@ void TestGlyphButton::glyphLeftOfCaptionWithGap()
     picture.setPixelColor(0, 15, Qt::blue);
     TGlyphButton button(QStringLiteral("&Kopieren"));
     button.resize(97, 21);
-    button.setGlyph(picture);
+    button.setGlyph({picture});
 
     const QImage shot = button.grab().toImage();
     const QList<int> glyphColumns = columnsWith(shot, glyphColour);
@@ -126,6 +161,37 @@ void TestGlyphButton::glyphLeftOfCaptionWithGap()
         leftmostInkRightOf(shot, glyphRight, button.palette().color(QPalette::ButtonText));
     // The access key's underline under the first letter starts at the caption's origin.
     QCOMPARE(textLeft - glyphRight - 1, 8);
+}
+
+void TestGlyphButton::pressedContentsShiftAsTheStyleSays_data()
+{
+    QTest::addColumn<QPoint>("shift");
+
+    QTest::newRow("a style that shifts by one, as the Windows styles do") << QPoint(1, 1);
+    QTest::newRow("a style that shifts across and down apart") << QPoint(2, 1);
+    QTest::newRow("a style that does not shift") << QPoint(0, 0);
+}
+
+// While the button is held down its glyph, and the caption beside it, move as far as the style
+// moves a pressed button's contents.
+void TestGlyphButton::pressedContentsShiftAsTheStyleSays()
+{
+    QFETCH(QPoint, shift);
+
+    ShiftingStyle style(shift);
+    const QColor glyphColour(255, 0, 0);
+    QImage picture = filled(glyphColour);
+    picture.setPixelColor(0, 15, Qt::blue);
+    TGlyphButton button(QStringLiteral("&Kopieren"));
+    button.setStyle(&style);
+    button.resize(97, 21);
+    button.setGlyph({picture});
+
+    const QRect up = boundsOf(button.grab().toImage(), glyphColour);
+    button.setDown(true);
+    const QRect down = boundsOf(button.grab().toImage(), glyphColour);
+    QVERIFY(!up.isEmpty());
+    QCOMPARE(down.topLeft() - up.topLeft(), shift);
 }
 
 void TestGlyphButton::resourceGlyphs_data()
@@ -207,7 +273,7 @@ void TestGlyphButton::outlineLegibleOnFace()
 
     const QImage picture(path);
     TGlyphButton button(QStringLiteral("Kodieren"));
-    button.setGlyph(picture);
+    button.setGlyph({picture});
     button.setPalette(withButtonFace(face));
     const QSize size = picture.size();
     const QImage glyph = button.icon().pixmap(size).toImage();
@@ -222,11 +288,10 @@ void TestGlyphButton::outlineLegibleOnFace()
                                      (y > 0 && picture.pixel(x, y - 1) == key) ||
                                      (y + 1 < size.height() && picture.pixel(x, y + 1) == key);
             if (bordersFace) {
-                const double ratio = contrastRatio(glyph.pixelColor(x, y), face);
-                QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 : 1 at %2, %3")
-                                                      .arg(ratio, 0, 'f', 2)
-                                                      .arg(x)
-                                                      .arg(y)));
+                const double ratio = wcagContrast(glyph.pixelColor(x, y), face);
+                const QString where =
+                    QStringLiteral("%1 : 1 at %2, %3").arg(ratio, 0, 'f', 2).arg(x).arg(y);
+                QVERIFY2(ratio >= 3.0, qPrintable(where));
             }
         }
     }
@@ -238,7 +303,7 @@ void TestGlyphButton::lightFaceKeepsColours()
     const QImage picture(QStringLiteral(":/glyphs/encode.xpm"));
     TGlyphButton button(QStringLiteral("Kodieren"));
     button.setPalette(withButtonFace(QColor(0, 0, 0x80)));
-    button.setGlyph(picture);
+    button.setGlyph({picture});
     button.setPalette(withButtonFace(QColor(0xef, 0xef, 0xef)));
     const QImage glyph = button.icon().pixmap(16).toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb key = picture.pixel(0, 15);

@@ -106,14 +106,14 @@ if [ -n "$translation_suite" ]; then
     trial=$workdir/translation-trial
     cp -r "$folder" "$trial"
     cp "$translation_suite" "$qt_test_library" "$trial/"
-    (cd "$trial" && WINEPATH= WINEQT_QPA_PLATFORM=windows \
+    (cd "$trial" && WINEPATH='' WINEQT_QPA_PLATFORM=windows \
         wine "./$(basename "$translation_suite")" installsQtGerman) >"$workdir/translation.log" 2>&1 ||
         { cat "$workdir/translation.log" >&2; fail "a program in the unpacked folder finds no German texts"; }
     echo "e2e: a program in the unpacked folder loads Qt's German texts from it"
 fi
 
 # Nothing but the unpacked folder supplies the program's libraries.
-(cd "$folder" && WINEPATH= exec wine ./quendrel.exe) >"$workdir/quendrel.log" 2>&1 &
+(cd "$folder" && WINEPATH='' exec wine ./quendrel.exe) >"$workdir/quendrel.log" 2>&1 &
 app=$!
 session_track "$app"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)

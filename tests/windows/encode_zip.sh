@@ -37,7 +37,7 @@ for run in first second; do
         { echo "encode: --in-place, $run run: status $?" >&2; exit 1; }
     grep -qx 'quendrel-encode: page.html: 1 link protected' "$SESSION_DIR/err" &&
         cmp -s "$SESSION_DIR/expected.html" "$SESSION_DIR/page.html" &&
-        [ "$(ls -A "$SESSION_DIR" | grep -c '^\.page')" -eq 0 ] ||
+        ! compgen -G "$SESSION_DIR/.page*" >/dev/null ||
         { echo "encode: --in-place, $run run: not the filtered page, or a file left" >&2; exit 1; }
 done
 echo "encode: --in-place replaces the page under Windows, and a second run keeps it"
