@@ -88,7 +88,7 @@ expect_install() {
     # Apps & Features shows the size in KiB; it must be that of the installed files.
     size=$(($(value "$hive" EstimatedSize)))
     actual=$(find "$folder" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum }')
-    [ "$size" -ge $((actual / 1024 * 9 / 10)) ] && [ "$size" -le $((actual / 1024 * 11 / 10)) ] ||
+    [ "$size" -ge $((actual * 9 / 10 / 1024)) ] && [ "$size" -le $((actual * 11 / 10 / 1024)) ] ||
         fail "EstimatedSize is $size KiB for $((actual / 1024)) KiB of files"
 }
 
@@ -170,10 +170,11 @@ echo "nsis: uninstalled without a trace in the folder, the registry and the Star
 wine "$installer" /S /CurrentUser /DesktopShortcut
 ! registered HKLM || fail "an install for the current user has an entry for all users"
 location=$(value HKCU InstallLocation)
-[[ $location == 'C:\users\'*'\AppData\Local\Programs\Quendrel' ]] ||
+users="C:\\users\\"
+[[ $location == "$users"*'\AppData\Local\Programs\Quendrel' ]] ||
     fail "the install for the current user went into $location"
 expect_install HKCU "$location"
-user=${location#'C:\users\'}
+user=${location#"$users"}
 user=${user%%\\*}
 expect_shortcuts "users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quendrel.lnk" \
     "users/$user/Desktop/Quendrel.lnk"
