@@ -1,5 +1,8 @@
 #include "tutf8arguments.h"
 
+#include <algorithm>
+#include <iterator>
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -45,7 +48,7 @@ TUtf8Arguments::TUtf8Arguments(int argc, const char *const *argv)
 {
     if (!readWideCommandLine(m_arguments))
         m_arguments.assign(argv, argv + argc);
-    for (const std::string &argument : m_arguments)
-        m_values.push_back(argument.c_str());
+    std::transform(m_arguments.begin(), m_arguments.end(), std::back_inserter(m_values),
+                   [](const std::string &argument) { return argument.c_str(); });
     m_values.push_back(nullptr);
 }
