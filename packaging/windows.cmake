@@ -20,6 +20,11 @@ include(${PROJECT_SOURCE_DIR}/cmake/mingw-runtime.cmake)
 quendrel_mingw_runtime_paths(runtime_paths)
 install(PROGRAMS ${runtime_paths} DESTINATION .)
 list(APPEND deployed ${QUENDREL_MINGW_RUNTIME})
+# The licence notes are read from the packages of two of them.
+set(gcc_runtime ${runtime_paths})
+list(FILTER gcc_runtime INCLUDE REGEX "/libstdc\\+\\+-6\\.dll$")
+set(winpthreads ${runtime_paths})
+list(FILTER winpthreads INCLUDE REGEX "/libwinpthread-1\\.dll$")
 
 # Only the program's own target is stripped by CMake; what is copied in beside it is stripped
 # here. A DLL's exports live in its export table, which stripping leaves alone.
@@ -31,11 +36,34 @@ install(CODE "
         endforeach()
     endif()")
 
-set(CPACK_PACKAGE_FILE_NAME Quendrel-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Quendrel)
-set(CPACK_PACKAGE_EXECUTABLES quendrel Quendrel)
+# The licences of everything the zip and the installer carry, in a folder beside the program,
+# written from the Debian packages that the libraries come from.
+if(NOT EXISTS ${QT6_INSTALL_PREFIX}/debian-source)
+    message(FATAL_ERROR "${QT6_INSTALL_PREFIX} does not say which Debian source it was built from "
+                        "(scripts/build-qt-mingw writes that)")
+endif()
+file(STRINGS ${QT6_INSTALL_PREFIX}/debian-source qt_debian_source LIMIT_COUNT 1)
+set(licenses ${CMAKE_CURRENT_BINARY_DIR}/licenses)
+set(license_files)
+foreach(name Quendrel LGPL-3.0 GPL-3.0 GCC-runtime-library-exception winpthreads Qt Qt-copyright)
+    list(APPEND license_files ${licenses}/${name}.txt)
+endforeach()
+add_custom_command(OUTPUT ${license_files}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${licenses}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows-licenses.sh ${licenses} ${PROJECT_SOURCE_DIR}/LICENSE
+            ${Qt6_VERSION} ${qt_debian_source} ${gcc_runtime} ${winpthreads}
+    DEPENDS windows-licenses.sh ${PROJECT_SOURCE_DIR}/LICENSE ${QT6_INSTALL_PREFIX}/debian-source
+    VERBATIM)
+add_custom_target(windows_licenses ALL DEPENDS ${license_files})
+install(FILES ${license_files} DESTINATION licenses)
 
-# The installer, when NSIS is at hand: a Start-menu entry and an uninstaller.
+set(CPACK_PACKAGE_FILE_NAME Quendrel-${PROJECT_VERSION}-win64)
+# Without a code-signing certificate, each package's SHA-256 is what a user can check; it is
+# printed once the packages have their final bytes (CMakeLists.txt).
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+
+# The installer, when NSIS is at hand, from the project's own script (nsis/NSIS.template.in),
+# which CPack fills in with every file of the staged install.
 find_program(MAKENSIS_EXECUTABLE makensis)
 set(windows_generators ZIP)
 if(MAKENSIS_EXECUTABLE)
@@ -45,14 +73,9 @@ if(MAKENSIS_EXECUTABLE)
                          WORLD_READ WORLD_EXECUTE)
     set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_BINARY_DIR}/makensis)
 endif()
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/nsis)
 # A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quendrel)
-set(CPACK_NSIS_PACKAGE_NAME Quendrel)
-set(CPACK_NSIS_DISPLAY_NAME Quendrel)
-set(CPACK_NSIS_INSTALLED_ICON_NAME quendrel.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/icons/quendrel.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/icons/quendrel.ico)
 set(CPACK_NSIS_URL_INFO_ABOUT ${QUENDREL_HOMEPAGE})

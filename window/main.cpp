@@ -1,7 +1,9 @@
 #include "germantranslation.h"
+#include "messageboxanswer.h"
 #include "tcommandline.h"
 #include "tformmain.h"
 #include "tplatformstart.h"
+#include "tutf8arguments.h"
 
 #include "quendrel_config.h"
 
@@ -12,9 +14,11 @@
 int main(int argc, char *argv[])
 {
     // Before Qt: neither the usage nor a refusal needs a display, and without one Qt aborts.
-    const TCommandLine commandLine(argc, argv, [](const char *name) { return std::getenv(name); });
+    const TUtf8Arguments arguments(argc, argv);
+    const TCommandLine commandLine(arguments.count(), arguments.values(),
+                                   [](const char *name) { return std::getenv(name); });
     if (commandLine.outcome() != TCommandLine::Outcome::OpenWindow)
-        return commandLine.answer();
+        return deliverAnswer(commandLine);
 
     TPlatformStart platformStart(commandLine.platformFailure());
     QApplication app(argc, argv);

@@ -76,6 +76,19 @@ constexpr bool DisplayFromEnvironment = false;
 constexpr bool DisplayFromEnvironment = true;
 #endif
 
+// Where a path may be split; -display names an X11 server, which Windows does not have. A
+// backslash separates the parts of a Windows path, which is shown as the user typed it.
+#ifdef _WIN32
+constexpr bool BackslashIsPlain = true;
+constexpr std::string_view PathSeparators = "/\\";
+constexpr std::string_view QtOptionExamples = "-platform NAME,\n-style NAME, -reverse";
+#else
+constexpr bool BackslashIsPlain = false;
+constexpr std::string_view PathSeparators = "/";
+constexpr std::string_view QtOptionExamples =
+    "-platform NAME,\n-display DISPLAY, -style NAME, -reverse";
+#endif
+
 bool isSet(const char *value)
 {
     return value && *value;
@@ -120,7 +133,8 @@ void appendOctalEscape(std::string &shown, unsigned char byte)
 
 // A terminal obeys control characters (an escape sequence, a C1 control in UTF-8 or as a raw
 // byte): each of their bytes, and each byte outside well-formed UTF-8, is shown as a C octal
-// escape, and so are the backslash and the quote around the text, so that none is ambiguous.
+// escape, and so are the backslash (except in Windows paths) and the quote around the text, so
+// that none is ambiguous.
 std::string escaped(std::string_view text)
 {
     std::string shown;
@@ -129,9 +143,9 @@ std::string escaped(std::string_view text)
         const auto lead = static_cast<unsigned char>(text.front());
         const std::size_t length = lead < 0x80 ? 1 : utf8SequenceLength(text);
         const std::string_view sequence = text.substr(0, std::max<std::size_t>(length, 1));
-        const bool plain = length == 1
-                               ? lead >= 0x20 && lead != 0x7F && lead != '\\' && lead != '\''
-                               : length > 1 && !isC1Control(sequence);
+        const bool plain = length == 1 ? lead >= 0x20 && lead != 0x7F &&
+                                             (lead != '\\' || BackslashIsPlain) && lead != '\''
+                                       : length > 1 && !isC1Control(sequence);
         if (plain) {
             shown += sequence;
         } else {
@@ -165,8 +179,8 @@ std::string helpText(const std::string &program)
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n"
            "\n"
-           "Qt's standard options work as in any Qt program, for example -platform NAME,\n"
-           "-display DISPLAY, -style NAME, -reverse.\n";
+           "Qt's standard options work as in any Qt program, for example " +
+           std::string(QtOptionExamples) + ".\n";
 }
 
 } // namespace
@@ -174,7 +188,7 @@ std::string helpText(const std::string &program)
 TCommandLine::TCommandLine(int argc, const char *const *argv, const Environment &environment)
 {
     const std::string_view invoked = argc > 0 && argv[0] ? argv[0] : "quendrel";
-    m_program = escaped(invoked.substr(invoked.find_last_of('/') + 1));
+    m_program = escaped(invoked.substr(invoked.find_last_of(PathSeparators) + 1));
     if (const char *platform = environment("QT_QPA_PLATFORM")) {
         m_platform = platform;
         m_platformSetting = "QT_QPA_PLATFORM=" + quoted(platform);

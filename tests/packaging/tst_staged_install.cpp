@@ -3,8 +3,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,11 +71,12 @@ QString manualPageRelease(const QString &pageGz)
     return title.captured(2) + ' ' + title.captured(1);
 }
 
-/// What libappstream and GLib read from the installed metadata in language: "<file>.<field>" to value.
+/// What libappstream and GLib read from the installed metadata in language: "<file>.<field>" to
+/// value.
 QHash<QString, QString> localizedMetadata(const QString &root, const QString &language)
 {
-    const ToolResult read = runTool("/usr/bin/python3",
-                                    {LOCALIZED_METADATA, root, QUENDREL_APP_ID, language});
+    const ToolResult read =
+        runTool("/usr/bin/python3", {LOCALIZED_METADATA, root, QUENDREL_APP_ID, language});
     QHash<QString, QString> fields;
     if (read.exitCode != 0)
         qWarning().noquote() << read.output;
@@ -205,8 +206,8 @@ void TestStagedInstall::manualPageRendersWithoutWarnings()
 
     QVERIFY2(QFileInfo(page).isFile(), qPrintable(page));
     // groff with every warning on and no output of its own prints nothing but the warnings.
-    const ToolResult render = runTool(
-        "/bin/sh", {"-c", R"(gzip -dc "$1" | groff -k -man -Tutf8 -ww -z)", "sh", page});
+    const ToolResult render =
+        runTool("/bin/sh", {"-c", R"(gzip -dc "$1" | groff -k -man -Tutf8 -ww -z)", "sh", page});
     QCOMPARE(render.exitCode, 0);
     QVERIFY2(render.output.isEmpty(), qPrintable(render.output));
 }
@@ -242,11 +243,10 @@ void TestStagedInstall::metadataSpeaksTheLanguage_data()
 
     // The untranslated texts are English, as both formats expect; German comes as a translation.
     QTest::newRow("English") << "C" << false
-                             << QStringList{"email", "mailto", "link", "HTML", "obfuscate",
-                                            "spam protection"};
-    QTest::newRow("German") << "de" << true
-                            << QStringList{"Adresse", "E-Mail", "Link", "verschleiern",
-                                           "Spamschutz", "HTML"};
+                             << QStringList{"email", "mailto",    "link",
+                                            "HTML",  "obfuscate", "spam protection"};
+    QTest::newRow("German") << "de" << true << QStringList{"Adresse",      "E-Mail",     "Link",
+                                                           "verschleiern", "Spamschutz", "HTML"};
 }
 
 void TestStagedInstall::metadataSpeaksTheLanguage()

@@ -75,6 +75,8 @@ private slots:
     void platformFailure_data();
     void platformFailure();
     void texts();
+    void programName_data();
+    void programName();
 };
 
 void TestCommandLine::outcome_data()
@@ -205,8 +207,18 @@ void TestCommandLine::refusal_data()
         << QByteArrayList{"\x9b\xff\xc3(\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80\xc3"}
         << R"(quendrel: unrecognized argument '\233\377\303()"
            R"(\355\240\200\340\200\257\364\220\200\200\303')";
+#ifdef Q_OS_WIN
+    // There a backslash separates the parts of a path, which is shown as the user typed it.
+    QTest::newRow("a Windows path")
+        << QByteArrayList{"C:\\Users\\Pr\xc3\xbc"
+                          "fung \xc3\x84\\x.txt"}
+        << QString::fromUtf8(
+               "quendrel: unrecognized argument 'C:\\Users\\Pr\u00fcfung \u00c4\\x.txt'");
+    QTest::newRow("quote") << QByteArrayList{"'"} << R"(quendrel: unrecognized argument '\047')";
+#else
     QTest::newRow("backslash and quote keep the escapes unambiguous")
         << QByteArrayList{"\\033'"} << R"(quendrel: unrecognized argument '\134033\047')";
+#endif
     QTest::newRow("option without its value")
         << QByteArrayList{"-title", "x", "--style"} << "quendrel: option '--style' needs a value";
 }
@@ -265,6 +277,12 @@ void TestCommandLine::texts()
     QCOMPARE(help.exitStatus(), 0);
     QVERIFY(QString::fromStdString(help.text()).startsWith("Usage: quendrel "));
     QVERIFY(help.text().find("--version") != std::string::npos);
+    // Windows has no X11 server to name.
+#ifdef Q_OS_WIN
+    QVERIFY(help.text().find("-display") == std::string::npos);
+#else
+    QVERIFY(help.text().find("-display DISPLAY") != std::string::npos);
+#endif
 
     const TCommandLine version = commandLine({"--version"}, {});
     QVERIFY(version.toStandardOutput());
@@ -289,6 +307,32 @@ void TestCommandLine::texts()
     // A program name that a terminal would obey is escaped as the refused argument is.
     const TCommandLine renamed = bytesCommandLine({"x"}, X11, "/opt/qu\x1b[8mendrel");
     QVERIFY(QString::fromStdString(renamed.text()).contains("\nUsage: qu\\033[8mendrel "));
+}
+
+// The texts name the program by the last part of the path it was started with.
+void TestCommandLine::programName_data()
+{
+    QTest::addColumn<QByteArray>("invoked");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a name alone") << QByteArray("quendrel") << "quendrel";
+    QTest::newRow("a path") << QByteArray("/usr/bin/quendrel") << "quendrel";
+#ifdef Q_OS_WIN
+    QTest::newRow("a Windows path")
+        << QByteArray("C:\\Users\\Kim Meier\\Downloads\\Quendrel\\quendrel.exe") << "quendrel.exe";
+    QTest::newRow("forward slashes") << QByteArray("C:/Tools/quendrel.exe") << "quendrel.exe";
+#else
+    // A backslash is part of a file name here, shown escaped as the texts show it.
+    QTest::newRow("a backslash in a file name")
+        << QByteArray("/opt/a\\quendrel") << "a\\134quendrel";
+#endif
+}
+
+void TestCommandLine::programName()
+{
+    QFETCH(QByteArray, invoked);
+    QFETCH(QString, expected);
+    const TCommandLine bad = bytesCommandLine({"--bad"}, X11, invoked.constData());
+    QVERIFY2(QString::fromStdString(bad.text()).startsWith(expected + ": "), bad.text().c_str());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

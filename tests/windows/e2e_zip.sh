@@ -3,8 +3,9 @@
 # library and plugin it loads, all stripped, then runs that quendrel.exe under wine with nothing
 # else on its library path, types an address with real key events and reads the clipboard from
 # an X11 process, in both forms of the link-text option. Leaves a screenshot in the output
-# folder. With the translation suite and QtTest's library, it also shows that a program in the
-# unpacked folder finds Qt's German texts there. Runs inside tests/windows/wine-session.
+# folder. It reads the licence texts in the zip and the manifest in the program as well. With
+# the translation suite and QtTest's library, it also shows that a program in the unpacked
+# folder finds Qt's German texts there. Runs inside tests/windows/wine-session.
 #
 # Usage: e2e_zip.sh <zip> <output folder> [<tst_germantranslation.exe> <Qt6Test.dll>]
 set -euo pipefail
@@ -20,7 +21,7 @@ mkdir -p "$outdir"
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/expected_anchor.sh"
 . "$(dirname "$0")/../support/x_clipboard.sh"
-session_need unzip strings wine xclip import x86_64-w64-mingw32-nm
+session_need unzip strings wine xclip import x86_64-w64-mingw32-nm wrestool python3 dpkg-query
 SESSION_TIMEOUT=30
 workdir=$SESSION_DIR
 
@@ -45,6 +46,59 @@ version=$(basename "$zip" | sed -nE 's/^Quendrel-(.*)-win64\.zip$/\1/p')
 strings -el "$folder/quendrel.exe" | grep -A1 -x ProductVersion | grep -qxF "$version" ||
     fail "quendrel.exe carries no version resource for $version"
 echo "e2e: the zip holds the program with its version, Qt, both plugins, Qt's German texts and the runtime, all stripped"
+
+# The licences of the program and of what it ships: each text whole, from its title to a
+# passage near its end. Qt's note names the Qt of the DLLs and Debian's source of it, which is
+# the source of the system's own Qt (scripts/build-qt-mingw).
+qt_version=$(strings -el "$folder/Qt6Core.dll" | grep -A1 -x ProductVersion | tail -n1 | cut -d. -f1-3)
+qt_source=$(dpkg-query -W -f='${source:Package}, version ${source:Version}' qt6-base-dev-tools)
+while IFS='|' read -r file title passage; do
+    text=$folder/licenses/$file
+    [ -f "$text" ] || fail "the zip lacks licenses/$file"
+    grep -qF "$title" "$text" && grep -qF "$passage" "$text" ||
+        fail "licenses/$file is not the text it should be (no '$title' or '$passage')"
+done <<LICENCES
+Quendrel.txt|MIT License|THE SOFTWARE IS PROVIDED "AS IS"
+LGPL-3.0.txt|GNU LESSER GENERAL PUBLIC LICENSE|6. Revised Versions of the GNU Lesser General Public License.
+GPL-3.0.txt|GNU GENERAL PUBLIC LICENSE|END OF TERMS AND CONDITIONS
+GCC-runtime-library-exception.txt|GCC RUNTIME LIBRARY EXCEPTION|2. No Weakening of GCC Copyleft.
+winpthreads.txt|Files: mingw-w64-libraries/winpthreads/*|Permission is hereby granted
+Qt.txt|Quendrel uses Qt $qt_version |Debian's source package $qt_source
+Qt-copyright.txt|Upstream-Name: qtbase|The Qt Company Ltd
+LICENCES
+echo "e2e: the zip carries the licences of the program, Qt $qt_version and the compiler's runtime"
+
+# The manifest, as Windows reads it from the program's resources.
+wrestool -x --raw --type=24 --name=1 "$folder/quendrel.exe" >"$workdir/manifest.xml" 2>/dev/null &&
+    [ -s "$workdir/manifest.xml" ] || fail "quendrel.exe has no application manifest"
+python3 - "$workdir/manifest.xml" <<'MANIFEST' || fail "quendrel.exe's manifest is not what Windows 10 and 11 need"
+import sys
+import xml.etree.ElementTree as tree
+
+spaces = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+          "c": "urn:schemas-microsoft-com:compatibility.v1",
+          "w": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+root = tree.parse(sys.argv[1]).getroot()
+
+def values(path, attribute=None):
+    return {e.get(attribute) if attribute else e.text for e in root.findall(path, spaces)}
+
+checks = {
+    "Windows 10 and 11": "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+        in values("c:compatibility/c:application/c:supportedOS", "Id"),
+    "per-monitor DPI awareness v2":
+        values("v3:application/v3:windowsSettings/w:dpiAwareness") == {"PerMonitorV2"},
+    "the invoker's rights": values(".//v3:requestedExecutionLevel", "level") == {"asInvoker"},
+    "Common Controls 6": ("Microsoft.Windows.Common-Controls", "6.0.0.0") in {
+        (e.get("name"), e.get("version"))
+        for e in root.findall("v1:dependency/v1:dependentAssembly/v1:assemblyIdentity", spaces)},
+}
+for name, ok in checks.items():
+    if not ok:
+        print("manifest: no " + name, file=sys.stderr)
+sys.exit(0 if all(checks.values()) else 1)
+MANIFEST
+echo "e2e: quendrel.exe's manifest names Windows 10 and 11, per-monitor DPI v2, asInvoker and Common Controls 6"
 
 # Qt takes the folder of a QtCore DLL that sits beside the program as its prefix, and so finds
 # the translations folder there; a copy of the suite run from the unpacked folder proves it.
