@@ -2,6 +2,7 @@
 
 #include "contrast.h"
 #include "taccessiblefactory.h"
+#include "taccessibleupdatefilter.h"
 #include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
 #include "tcheckbox.h"
@@ -128,6 +129,7 @@ TformMain::TformMain(QWidget *parent)
     : QWidget(parent)
 {
     TAccessibleFactory::install();
+    TAccessibleUpdateFilter::install();
     setObjectName(QStringLiteral("formMain"));
     setWindowTitle(QStringLiteral("Quendrel"));
     setWindowIcon(applicationIcon());

@@ -18,7 +18,6 @@ mkdir -p "$outdir"
 # Orca is slow to start and to catch up on a loaded machine.
 SESSION_TIMEOUT=${SESSION_TIMEOUT:-60}
 . "$(dirname "$0")/../support/session.sh"
-. "$(dirname "$0")/../support/expected_anchor.sh"
 
 missing='Bitte geben Sie eine Email-Adresse ein!'
 bad_chars='Eingegebene Email-Adresse enthält ungültige Zeichen!'
@@ -148,16 +147,34 @@ xdotool key shift+Tab
 expect_presented "Shift+Tab into the result box" 'Ergebnis text.' '<A HREF="&#109;&#97;*'
 xdotool key Tab
 expect_presented "Tab back to Copy" 'Kopieren push button.' 'Alt+K'
+# Copy selects the whole result, which is not read out, and says that it was copied.
 xdotool key Return
-expect_presented "Copy selects the whole result and says so" "$(anchor kim@mail.d)" selected \
-    notification. "$copied" -- "$copied"
+notification "Copy" "$copied"
 xdotool key Tab
 expect_presented "Tab to the check box" \
     'Email-Adresse als Text für den Link benutzen check box checked.'
+
+# Each action is spoken once: what the window does meanwhile to the selection in the result box
+# (rebuilt, its placeholder marked) is not read out as though the user had selected it.
+xdotool key space
+expect_presented "the option cleared while the result shows" 'not checked' -- \
+    'Quendrel frame < > Email-Adresse als Text für den Link benutzen check box'
+# Tab selects the whole address, which Orca reads with the focus; Qt 6.4 cuts that reading short
+# by the last character.
 xdotool key Tab
-# Tab selects the whole address, which Orca reads out before and again with the focus; Qt 6.4
-# cuts the second reading short by the last character.
-expect_presented "Tab round to the address field" 'kim@mail.d' selected 'Email-Adresse text.' \
+expect_presented "Tab round to the address field" 'Email-Adresse text.' 'kim@mail.?(d) selected.'
+xdotool key End
+expect_presented "End in the address field" 'Text unselected.'
+xdotool type e
+expect_presented "a letter typed after Encode" -- "Quendrel frame Email-Adresse kim@mail.de \$l"
+xdotool key BackSpace
+expect_presented "the letter deleted after Encode" e -- \
+    "Quendrel frame Email-Adresse kim@mail.d \$l"
+xdotool key shift+Tab
+expect_presented "Shift+Tab back to the check box" \
+    'Email-Adresse als Text für den Link benutzen check box not checked.'
+xdotool key Tab
+expect_presented "Tab round to the address field again" 'Email-Adresse text.' \
     'kim@mail.?(d) selected.'
 xdotool key BackSpace
 expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
