@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     const TCommandLine commandLine(arguments.count(), arguments.values(),
                                    [](const char *name) { return std::getenv(name); });
     if (commandLine.outcome() != TCommandLine::Outcome::OpenWindow)
-        return deliverAnswer(commandLine);
+        return quendrel::deliverAnswer(commandLine);
 
     TPlatformStart platformStart(commandLine.platformFailure());
     QApplication app(argc, argv);

@@ -34,6 +34,8 @@ std::wstring fromUtf8(std::string text)
 } // namespace
 #endif
 
+namespace quendrel {
+
 int deliverAnswer(const TCommandLine &commandLine)
 {
 #ifdef _WIN32
@@ -46,3 +48,5 @@ int deliverAnswer(const TCommandLine &commandLine)
 #endif
     return commandLine.answer();
 }
+
+} // namespace quendrel

@@ -2,6 +2,8 @@
 
 class TCommandLine;
 
+namespace quendrel {
+
 /**
  * Gives the command line's answer where the user sees it and returns its exit status. A Windows
  * program of the GUI subsystem that is started from Explorer, a shortcut or a dropped file has
@@ -10,3 +12,5 @@ class TCommandLine;
  * it goes to its stream, as TCommandLine::answer() does.
  */
 int deliverAnswer(const TCommandLine &commandLine);
+
+} // namespace quendrel
