@@ -38,9 +38,13 @@ maker=$(strings -el "$zipped/quendrel.exe" | grep -A1 -x CompanyName | tail -n1)
 unix() { winepath -u "$1" 2>/dev/null; }
 listing() { (cd "$1" && find . -type f -printf '%P %s\n' | sort); }
 registered() { wine reg query "$1\\$uninstall_key" >/dev/null 2>&1; }
+# Under load a reg query now and then fails although the value is there; it is asked again.
 value() {
-    wine reg query "$1\\$uninstall_key" /v "$2" 2>/dev/null | tr -d '\r' |
-        sed -nE "s/^ +$2 +REG_[A-Z_]+ +//p"
+    local answer _
+    for _ in 1 2 3; do
+        answer=$(wine reg query "$1\\$uninstall_key" /v "$2" 2>/dev/null) && break
+    done
+    tr -d '\r' <<<"$answer" | sed -nE "s/^ +$2 +REG_[A-Z_]+ +//p"
 }
 shortcuts() {
     find "$drive/ProgramData/Microsoft/Windows" "$drive/users" -iname '*.lnk' \
@@ -80,8 +84,9 @@ expect_install() {
                        [DisplayIcon]=$location\\quendrel.exe
                        [URLInfoAbout]=https://quendrel.example.org)
     for name in "${!expected[@]}"; do
-        [ "$(value "$hive" "$name")" = "${expected[$name]}" ] ||
-            fail "$name is '$(value "$hive" "$name")', not '${expected[$name]}'"
+        actual=$(value "$hive" "$name")
+        [ "$actual" = "${expected[$name]}" ] ||
+            fail "$name is $(printf %q "$actual"), not '${expected[$name]}'"
     done
     [[ $(value "$hive" QuietUninstallString) == "\"$location\\Uninstall.exe\" "*/S ]] ||
         fail "the quiet uninstall command is '$(value "$hive" QuietUninstallString)'"
