@@ -2,9 +2,9 @@
 // beside a plain copy of a string as long as the finished anchor. After the table the binary
 // prints how many times slower than that copy BuildAnchor is for the longest address.
 
-#include "address_check.h"
+#include "addresscheck.h"
 #include "allocation_counter.h"
-#include "anchor_builder.h"
+#include "anchorbuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

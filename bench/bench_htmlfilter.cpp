@@ -1,8 +1,8 @@
 // The HTML filter over a generated site of 100 MB: pages of a typical size with a few mailto
 // links each, filtered in memory. Beside it the same bytes parsed by gumbo, the floor of a
 // filter built on a full parser, and the filter's own tokenizer alone.
-#include "html_tokenizer.h"
-#include "mailto_protector.h"
+#include "htmltokenizer.h"
+#include "mailtoprotector.h"
 #include "median.h"
 
 #include <gumbo.h>

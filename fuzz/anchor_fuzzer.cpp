@@ -1,10 +1,10 @@
 // Checks every input against a short re-statement of the address rules and the anchor format.
 
 #include "address_chars.h"
-#include "address_check.h"
-#include "anchor_builder.h"
+#include "addresscheck.h"
+#include "anchorbuilder.h"
 #include "anchor_oracle.h"
-#include "resource_strings.h"
+#include "resourcestrings.h"
 
 #include <algorithm>
 #include <cstddef>

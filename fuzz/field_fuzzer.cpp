@@ -5,7 +5,7 @@
 #include "address_chars.h"
 #include "anchor_oracle.h"
 #include "fuzz_text.h"
-#include "resource_strings.h"
+#include "resourcestrings.h"
 #include "tformmain.h"
 
 #include <QCheckBox>

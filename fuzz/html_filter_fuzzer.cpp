@@ -2,7 +2,7 @@
 // the same tree as the page, and filtering it again changes nothing.
 
 #include "anchor_oracle.h"
-#include "mailto_protector.h"
+#include "mailtoprotector.h"
 #include "utf8.h"
 
 #include <gumbo.h>

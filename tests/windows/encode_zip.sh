@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quendrel-encode.exe as a Windows user runs it from the unpacked zip: a console program, and
 # under wine, with nothing but the unpacked folder for its libraries, the same table, statuses
-# and errors as on Linux (tests/encode/table.sh), byte for byte with LF line ends, and the HTML
+# and errors as on Linux (tests/cli/table.sh), byte for byte with LF line ends, and the HTML
 # filter on its test pages and in place. Runs inside tests/windows/wine-session.
 #
 # Usage: encode_zip.sh <zip> <project version>
@@ -24,7 +24,7 @@ x86_64-w64-mingw32-objdump -p "$program" | grep '^Subsystem.*(Windows CUI)$' >/d
 echo "encode: the zip holds quendrel-encode.exe, a console program"
 
 encoder=(env WINEPATH= LC_ALL=C.UTF-8 wine "$program")
-"$(dirname "$0")/../encode/table.sh" "$version" "${encoder[@]}"
+"$(dirname "$0")/../cli/table.sh" "$version" "${encoder[@]}"
 
 # The HTML filter: the test pages judged by html5lib as on Linux, and --in-place, whose rename
 # over the page is Windows' own.

@@ -1,4 +1,4 @@
-#include "anchor_builder.h"
+#include "anchorbuilder.h"
 #include "expected_texts.h"
 
 #include <gtest/gtest.h>

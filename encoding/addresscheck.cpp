@@ -1,6 +1,6 @@
-#include "address_check.h"
+#include "addresscheck.h"
 
-#include "resource_strings.h"
+#include "resourcestrings.h"
 
 #include <algorithm>
 

@@ -13,9 +13,9 @@
 
 #include "quendrel_config.h"
 
-#include "address_check.h"
-#include "anchor_builder.h"
-#include "resource_strings.h"
+#include "addresscheck.h"
+#include "anchorbuilder.h"
+#include "resourcestrings.h"
 
 #include <QClipboard>
 #include <QEvent>

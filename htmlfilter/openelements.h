@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html_tokenizer.h"
+#include "htmltokenizer.h"
 
 #include <cstddef>
 #include <initializer_list>

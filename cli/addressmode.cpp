@@ -1,7 +1,7 @@
 #include "addressmode.h"
 
-#include "address_check.h"
-#include "anchor_builder.h"
+#include "addresscheck.h"
+#include "anchorbuilder.h"
 
 #include <cstddef>
 #include <istream>

@@ -1,5 +1,5 @@
 #include "address_chars.h"
-#include "address_check.h"
+#include "addresscheck.h"
 #include "expected_texts.h"
 
 #include <gtest/gtest.h>

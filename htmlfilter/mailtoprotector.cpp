@@ -1,8 +1,8 @@
-#include "mailto_protector.h"
+#include "mailtoprotector.h"
 
-#include "character_references.h"
-#include "decimal_reference.h"
-#include "html_tokenizer.h"
+#include "characterreferences.h"
+#include "decimalreference.h"
+#include "htmltokenizer.h"
 #include "utf8.h"
 
 #include <algorithm>

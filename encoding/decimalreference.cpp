@@ -1,4 +1,4 @@
-#include "decimal_reference.h"
+#include "decimalreference.h"
 
 #include <cstddef>
 #include <numeric>

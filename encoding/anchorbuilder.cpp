@@ -1,7 +1,7 @@
-#include "anchor_builder.h"
+#include "anchorbuilder.h"
 
-#include "decimal_reference.h"
-#include "resource_strings.h"
+#include "decimalreference.h"
+#include "resourcestrings.h"
 
 #include <array>
 #include <bit>

@@ -2,8 +2,8 @@
 // must be the address again.
 
 #include "address_chars.h"
-#include "address_check.h"
-#include "anchor_builder.h"
+#include "addresscheck.h"
+#include "anchorbuilder.h"
 #include "expected_texts.h"
 
 #include <gtest/gtest.h>

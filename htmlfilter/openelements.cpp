@@ -1,4 +1,4 @@
-#include "open_elements.h"
+#include "openelements.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "htmlmode.h"
 
 #include "encodeoptions.h"
-#include "mailto_protector.h"
+#include "mailtoprotector.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "html_tokenizer.h"
+#include "htmltokenizer.h"
 
-#include "open_elements.h"
+#include "openelements.h"
 
 #include <algorithm>
 #include <initializer_list>

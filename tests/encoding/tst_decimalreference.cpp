@@ -1,5 +1,5 @@
-#include "anchor_builder.h"
-#include "decimal_reference.h"
+#include "anchorbuilder.h"
+#include "decimalreference.h"
 
 #include <gtest/gtest.h>
 

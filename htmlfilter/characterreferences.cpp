@@ -1,4 +1,4 @@
-#include "character_references.h"
+#include "characterreferences.h"
 
 #include "utf8.h"
 
