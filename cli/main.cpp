@@ -3,6 +3,7 @@
 #include "encodeoptions.h"
 #include "htmlmode.h"
 #include "standardstreams.h"
+#include "tutf8arguments.h"
 
 #include <cerrno>
 #include <iostream>
@@ -39,7 +40,8 @@ int finish(int status)
 
 int run(int argc, char *argv[])
 {
-    const TEncodeOptions options = ParseEncodeOptions(argc, argv);
+    const TUtf8Arguments arguments(argc, argv);
+    const TEncodeOptions options = ParseEncodeOptions(arguments.count(), arguments.values());
     switch (options.action) {
     case TEncodeOptions::Action::Help:
     case TEncodeOptions::Action::Version:
