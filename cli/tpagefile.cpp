@@ -196,10 +196,12 @@ std::error_code TPageFile::replace(std::string_view bytes)
     std::error_code error = temporary.create();
     if (!error)
         error = writeAll(temporary.descriptor(), bytes);
-    if (!error)
-        error = copyAttributes(m_file->descriptor, temporary.descriptor());
+    // On the disk while only its owner may read it; the page's own attributes come last, just
+    // before the rename, so that a file left by SIGKILL is readable by others only when whole.
     if (!error && fsync(temporary.descriptor()) != 0)
         error = lastError();
+    if (!error)
+        error = copyAttributes(m_file->descriptor, temporary.descriptor());
     if (!error)
         error = temporary.closeFile();
     struct stat named {
