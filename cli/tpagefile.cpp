@@ -39,6 +39,23 @@ bool unsupported(int error)
     return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+bool namesFile(int folder, const char *name, unsigned long long device, unsigned long long inode)
+{
+    struct stat named {
+    };
+    return fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == device &&
+           named.st_ino == inode;
+}
+
+void syncFolder(int folder)
+{
+    const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0) {
+        fsync(readable);
+        close(readable);
+    }
+}
+
 class TTemporary
 {
 public:
@@ -76,6 +93,14 @@ public:
     {
         const int descriptor = std::exchange(m_descriptor, -1);
         return close(descriptor) == 0 ? std::error_code() : lastError();
+    }
+
+    bool stillNamed() const
+    {
+        struct stat opened {
+        };
+        return fstat(m_descriptor, &opened) == 0 &&
+               namesFile(m_folder, m_name, opened.st_dev, opened.st_ino);
     }
 
     std::error_code renameOver(const char *target)
@@ -202,25 +227,18 @@ std::error_code TPageFile::replace(std::string_view bytes)
         error = lastError();
     if (!error)
         error = copyAttributes(m_file->descriptor, temporary.descriptor());
+    // Whoever may write to the folder may have put something else under either name.
+    if (!error && (!namesFile(folder, m_name.c_str(), m_file->device, m_file->inode) ||
+                   !temporary.stillNamed()))
+        error = PageError::ChangedMeanwhile;
     if (!error)
         error = temporary.closeFile();
-    struct stat named {
-    };
-    if (!error && fstatat(folder, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
-        error = lastError();
-    if (!error && (named.st_dev != m_file->device || named.st_ino != m_file->inode))
-        error = PageError::ChangedMeanwhile;
     if (!error)
         error = temporary.renameOver(m_name.c_str());
     // The page is replaced either way: a folder the system cannot write to the disk (some
     // file systems refuse) changes nothing of that.
-    if (!error) {
-        const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (readable >= 0) {
-            fsync(readable);
-            close(readable);
-        }
-    }
+    if (!error)
+        syncFolder(folder);
     return error;
 }
 
