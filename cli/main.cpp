@@ -22,10 +22,9 @@ std::string reason(const char *what, int error)
 }
 
 // A failed read or write ends in trouble, whatever the mode found, so that no output is
-// taken for complete that is not.
+// taken for complete that is not. errno still tells why the stream failed.
 int finish(int status)
 {
-    errno = 0;
     std::cout.flush();
     if (!std::cout) {
         ReportDiagnostic(reason("cannot write standard output", errno));
@@ -41,6 +40,7 @@ int finish(int status)
 int run(int argc, char *argv[])
 {
     const TUtf8Arguments arguments(argc, argv);
+    errno = 0;
     const TEncodeOptions options = ParseEncodeOptions(arguments.count(), arguments.values());
     switch (options.action) {
     case TEncodeOptions::Action::Help:
