@@ -66,6 +66,8 @@ int main(int argc, char *argv[])
     std::ios::sync_with_stdio(false);
     // The address mode flushes the output itself before it waits for input.
     std::cin.tie(nullptr);
+    if (std::streambuf *console = ConsoleInputBuffer())
+        std::cin.rdbuf(console);
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc &) {

@@ -191,29 +191,6 @@ std::error_code copyAttributes(int page, int copy)
 
 } // namespace
 
-TPageFile::TPageFile(std::shared_ptr<const TFolderState> folder, std::string name, std::string path,
-                     std::unique_ptr<Native> file, std::string bytes)
-    : m_folder(std::move(folder))
-    , m_name(std::move(name))
-    , m_path(std::move(path))
-    , m_file(std::move(file))
-    , m_bytes(std::move(bytes))
-{}
-
-TPageFile::TPageFile(TPageFile &&other) noexcept = default;
-TPageFile &TPageFile::operator=(TPageFile &&other) noexcept = default;
-
-TPageFile::~TPageFile()
-{
-    if (m_file && m_file->descriptor >= 0)
-        close(m_file->descriptor);
-}
-
-void TPageFile::releaseBytes()
-{
-    std::string().swap(m_bytes);
-}
-
 std::error_code TPageFile::replace(std::string_view bytes)
 {
     const int folder = m_folder->descriptor;
