@@ -91,8 +91,8 @@ public:
 
     std::error_code closeFile()
     {
-        const int descriptor = std::exchange(m_descriptor, -1);
-        return close(descriptor) == 0 ? std::error_code() : lastError();
+        const int written = std::exchange(m_descriptor, -1);
+        return close(written) == 0 ? std::error_code() : lastError();
     }
 
     bool stillNamed() const

@@ -211,29 +211,27 @@ std::vector<std::string> resolvedNames(std::vector<std::string> names, const std
     return names;
 }
 
-struct TLinkTarget {
-    std::shared_ptr<const TFolderState> folder;
-    std::string name;
-};
-
-// Where the link \a name in \a folder leads, when the link rule lets it be followed.
-std::optional<TLinkTarget> followedLink(const std::shared_ptr<const TFolderState> &folder,
-                                        const std::string &name, uid_t linkOwner,
-                                        std::error_code &error)
+// The folder of the file that the link \a name in \a folder leads to, when the link rule lets
+// it be followed, with the file's name in it in \a target; \a seen is what lstat saw of the
+// link, and then of the file.
+std::shared_ptr<const TFolderState> followedLink(const std::shared_ptr<const TFolderState> &folder,
+                                                 const std::string &name, std::string &target,
+                                                 struct stat &seen, std::error_code &error)
 {
+    const uid_t linkOwner = seen.st_uid;
     if (!trustedOwner(linkOwner)) {
         error = PageError::UntrustedLink;
-        return std::nullopt;
+        return nullptr;
     }
-    const std::string target = readLink(folder->descriptor, name, error);
+    const std::string text = readLink(folder->descriptor, name, error);
     if (error)
-        return std::nullopt;
-    const std::vector<std::string> names = resolvedNames(folder->absolute, target);
+        return nullptr;
+    const std::vector<std::string> names = resolvedNames(folder->absolute, text);
     const TFolderState &root = folder->treeRoot();
     if (names.size() <= root.absolute.size() ||
         !std::equal(root.absolute.begin(), root.absolute.end(), names.begin())) {
         error = PageError::LinkOutsideTree;
-        return std::nullopt;
+        return nullptr;
     }
     std::shared_ptr<const TFolderState> reached = folder->root ? folder->root : folder;
     for (auto it = names.begin() + static_cast<std::ptrdiff_t>(root.absolute.size());
@@ -241,11 +239,20 @@ std::optional<TLinkTarget> followedLink(const std::shared_ptr<const TFolderState
         const int next = openat(reached->descriptor, it->c_str(), FolderFlags);
         if (next < 0) {
             error = errno == ELOOP ? std::error_code(PageError::LinkToLink) : lastError();
-            return std::nullopt;
+            return nullptr;
         }
         reached = childState(reached, next, *it);
     }
-    return TLinkTarget{reached, names.back()};
+    target = names.back();
+    if (fstatat(reached->descriptor, target.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = lastError();
+        return nullptr;
+    }
+    if (S_ISLNK(seen.st_mode) || !trustedOwner(seen.st_uid)) {
+        error = S_ISLNK(seen.st_mode) ? PageError::LinkToLink : PageError::UntrustedLink;
+        return nullptr;
+    }
+    return reached;
 }
 
 // Opens the regular file \a name in \a folder, which must be the file \a seen there, and reads it.
@@ -399,19 +406,10 @@ std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
         }
         if (!S_ISLNK(seen.st_mode))
             return openRegular(m_state, name, seen, error);
-        const std::optional<TLinkTarget> target = followedLink(m_state, name, seen.st_uid, error);
-        if (!target)
-            return std::nullopt;
-        if (fstatat(target->folder->descriptor, target->name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) !=
-            0) {
-            error = lastError();
-            return std::nullopt;
-        }
-        if (S_ISLNK(seen.st_mode) || !trustedOwner(seen.st_uid)) {
-            error = S_ISLNK(seen.st_mode) ? PageError::LinkToLink : PageError::UntrustedLink;
-            return std::nullopt;
-        }
-        return openRegular(target->folder, target->name, seen, error);
+        std::string target;
+        const std::shared_ptr<const TFolderState> folder =
+            followedLink(m_state, name, target, seen, error);
+        return folder ? openRegular(folder, target, seen, error) : std::nullopt;
     } catch (const std::bad_alloc &) {
         error = std::make_error_code(std::errc::not_enough_memory);
         return std::nullopt;

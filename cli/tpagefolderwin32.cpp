@@ -156,13 +156,13 @@ std::optional<TPageFolder> TPageFolder::openFolder(const std::string &name,
                                                    std::error_code &error) const
 {
     error.clear();
-    std::wstring path = joined(*m_state, name);
-    const HANDLE handle = openFolderHandle(path, FILE_FLAG_OPEN_REPARSE_POINT, error);
+    std::wstring full = joined(*m_state, name);
+    const HANDLE handle = openFolderHandle(full, FILE_FLAG_OPEN_REPARSE_POINT, error);
     if (!handle)
         return std::nullopt;
     auto state = std::make_shared<TFolderState>();
     state->handle = handle;
-    state->wide = std::move(path);
+    state->wide = std::move(full);
     state->root = m_state->root ? m_state->root : m_state;
     state->prefix = m_state->prefix + name + '\\';
     return TPageFolder(std::move(state));
@@ -203,15 +203,15 @@ std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
 {
     error.clear();
     try {
-        const std::wstring path = joined(*m_state, name);
+        const std::wstring full = joined(*m_state, name);
         // Leave to delete, so that the page can be replaced while it is open.
         const HANDLE handle = CreateFileW(
-            path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            full.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             error = LastWindowsError();
             // A folder cannot be opened as a file at all.
-            const DWORD attributes = GetFileAttributesW(path.c_str());
+            const DWORD attributes = GetFileAttributesW(full.c_str());
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
                 error = PageError::NotRegularFile;
             return std::nullopt;
@@ -225,7 +225,7 @@ std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
         }
         if (information.dwFileAttributes &
             (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
-            error = information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT
+            error = (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
                         ? PageError::LinkUnsupported
                         : PageError::NotRegularFile;
             return std::nullopt;
