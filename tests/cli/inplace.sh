@@ -93,15 +93,24 @@ for row in "${rows[@]}"; do
     echo "encode --in-place: $name: as sed -i leaves it"
 done
 
-# A link out of the folder named on the command line is reported and left, and so is its
-# target.
+# The links that are not followed, each named with its reason while the target stays as it was:
+# one out of the folder named on the command line, one that another user owns, one to a link.
 mkdir -p "$work/outside" "$work/tree"
 cp "$page" "$work/outside/page.html"
+cp "$page" "$work/tree/page.html"
 ln -s ../outside/page.html "$work/tree/out.html"
+ln -s page.html "$work/tree/theirs.html"
+chown -h nobody:nogroup "$work/tree/theirs.html"
+ln -s out.html "$work/tree/chain.html"
 status=0
-(cd "$work/tree" && "$encoder" --html --in-place out.html) 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] || fail "a link out of the tree: status $status"
-grep -qxF "quendrel-encode: out.html: a link to a file outside the tree is not followed; left unchanged" \
-    "$work/err" || fail "a link out of the tree: no such line"
-cmp -s "$page" "$work/outside/page.html" || fail "a link out of the tree: its target was changed"
-echo "encode --in-place: a link out of the tree: named and left"
+(cd "$work/tree" && "$encoder" --html --in-place out.html theirs.html chain.html) 2>"$work/err" ||
+    status=$?
+[ "$status" -eq 1 ] || fail "links not followed: status $status"
+for line in "out.html: a link to a file outside the tree is not followed" \
+    "theirs.html: a link owned by another user, or to a file owned by one, is not followed" \
+    "chain.html: a link through another link is not followed"; do
+    grep -qxF "quendrel-encode: $line; left unchanged" "$work/err" || fail "no line '$line'"
+done
+cmp -s "$page" "$work/outside/page.html" && cmp -s "$page" "$work/tree/page.html" ||
+    fail "links not followed: a target was changed"
+echo "encode --in-place: links out of the tree, of another user, to a link: named and left"
