@@ -1,9 +1,12 @@
 #pragma once
 
 #include "tpagefile.h"
+#include "tpagefolder.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace quendrel {
@@ -55,5 +58,24 @@ struct TPageFile::Native {
     unsigned long long inode = 0;
 #endif
 };
+
+/// The separators of a path on this system, the first the one to add.
+#ifdef _WIN32
+inline constexpr std::string_view PathSeparators = "\\/";
+#else
+inline constexpr std::string_view PathSeparators = "/";
+#endif
+
+/**
+ * Opens the folder \a path as named on the command line as the root of a tree, a link on the
+ * way followed only as the system's rule allows (TPageFolder::OpenTree()); the prefix for
+ * messages is left to the caller.
+ */
+std::shared_ptr<TFolderState> OpenNamedFolder(const std::string &path, std::error_code &error);
+
+/// What TPageFolder::entries() returns for what a listing \a found: sorted by the bytes of their
+/// names, or none after an \a error.
+std::vector<TFolderEntry> ListedEntries(std::vector<TFolderEntry> found,
+                                        const std::error_code &error);
 
 } // namespace quendrel

@@ -16,7 +16,6 @@ namespace quendrel {
 namespace {
 
 constexpr std::wstring_view LongPathPrefix = L"\\\\?\\";
-constexpr std::string_view Separators = "/\\";
 
 // The full path of \a path with the prefix that lifts the length limit of MAX_PATH.
 std::wstring fullPath(const std::string &path, std::error_code &error)
@@ -72,7 +71,9 @@ HANDLE openFolderHandle(const std::wstring &path, DWORD flags, std::error_code &
     return handle;
 }
 
-std::shared_ptr<TFolderState> namedFolder(const std::string &path, std::error_code &error)
+} // namespace
+
+std::shared_ptr<TFolderState> OpenNamedFolder(const std::string &path, std::error_code &error)
 {
     std::wstring full = fullPath(path, error);
     if (error)
@@ -84,11 +85,10 @@ std::shared_ptr<TFolderState> namedFolder(const std::string &path, std::error_co
     auto state = std::make_shared<TFolderState>();
     state->handle = handle;
     state->wide = std::move(full);
-    state->prefix = path;
-    if (!state->prefix.empty() && Separators.find(state->prefix.back()) == std::string::npos)
-        state->prefix += '\\';
     return state;
 }
+
+namespace {
 
 TFolderEntry::Kind kindOf(DWORD attributes)
 {
@@ -114,42 +114,6 @@ TPageFile::Native::~Native()
         _close(descriptor);
     else if (handle)
         CloseHandle(handle);
-}
-
-TPageFolder::TPageFolder(std::shared_ptr<const TFolderState> state)
-    : m_state(std::move(state))
-{}
-
-std::optional<TPageFolder> TPageFolder::OpenTree(const std::string &path, std::error_code &error)
-{
-    error.clear();
-    if (path.empty()) {
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return std::nullopt;
-    }
-    std::shared_ptr<TFolderState> state = namedFolder(path, error);
-    if (!state)
-        return std::nullopt;
-    return TPageFolder(std::move(state));
-}
-
-std::optional<TPageFolder> TPageFolder::OpenTreeOfFile(const std::string &path, std::string &name,
-                                                       std::error_code &error)
-{
-    error.clear();
-    const std::size_t separator = path.find_last_of(Separators);
-    name = separator == std::string::npos ? path : path.substr(separator + 1);
-    if (name.empty() || name == "." || name == "..") {
-        error = PageError::NotRegularFile;
-        return std::nullopt;
-    }
-    const std::string folder =
-        separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-    std::shared_ptr<TFolderState> state = namedFolder(folder.empty() ? "." : folder, error);
-    if (!state)
-        return std::nullopt;
-    state->prefix = folder;
-    return TPageFolder(std::move(state));
 }
 
 std::optional<TPageFolder> TPageFolder::openFolder(const std::string &name,
@@ -191,11 +155,7 @@ std::vector<TFolderEntry> TPageFolder::entries(std::error_code &error) const
         error = std::make_error_code(std::errc::not_enough_memory);
     }
     FindClose(search);
-    if (error)
-        return {};
-    std::sort(found.begin(), found.end(),
-              [](const TFolderEntry &a, const TFolderEntry &b) { return a.name < b.name; });
-    return found;
+    return ListedEntries(std::move(found), error);
 }
 
 std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
@@ -249,11 +209,6 @@ std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
         error = std::make_error_code(std::errc::not_enough_memory);
         return std::nullopt;
     }
-}
-
-const std::string &TPageFolder::path() const
-{
-    return m_state->prefix;
 }
 
 } // namespace quendrel
