@@ -6,8 +6,10 @@ const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 
 function bindCore(module) {
+    // Making room may grow the memory, which replaces HEAPU8: it is read after the call.
     const input = (bytes) => {
-        module.HEAPU8.set(bytes, module._quendrel_input(bytes.length));
+        const start = module._quendrel_input(bytes.length);
+        module.HEAPU8.set(bytes, start);
     };
     const output = () => {
         const start = module._quendrel_output();
