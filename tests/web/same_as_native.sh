@@ -11,15 +11,20 @@ native=$1 wasm=$2 pages=$3 corpus=$4
 . "$(dirname "$0")/../support/session.sh"
 work=$SESSION_DIR
 
+# Runs PROGRAM on INPUT with the further arguments, its streams and status in SIDE.*.
+run_side() {
+    local side=$1 program=$2 input=$3 status=0
+    shift 3
+    "$program" "$@" <"$input" >"$work/$side.out" 2>"$work/$side.err" || status=$?
+    echo "$status" >"$work/$side.status"
+}
+
 # Runs both programs on INPUT with the further arguments; fails at the first difference.
 same() {
-    local input=$1 program status
+    local input=$1 stream
     shift
-    for program in native wasm; do
-        status=0
-        "${!program}" "$@" <"$input" >"$work/$program.out" 2>"$work/$program.err" || status=$?
-        echo "$status" >"$work/$program.status"
-    done
+    run_side native "$native" "$input" "$@"
+    run_side wasm "$wasm" "$input" "$@"
     for stream in out err status; do
         cmp -s "$work/native.$stream" "$work/wasm.$stream" || {
             echo "web: ${input#"$corpus/"} with '$*': standard $stream differs (native, wasm):" >&2
