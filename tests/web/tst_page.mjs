@@ -68,10 +68,16 @@ after(async () => {
 // A fresh page, ready once the core has loaded and the controls are enabled.
 async function openPage({ url = httpUrl, beforeScripts } = {}) {
     const page = await browser.newPage();
+    // What keeps the page from getting ready ends the wait at once, and says what it was.
+    let refuse;
+    const refused = new Promise((resolve, reject) => { refuse = reject; });
     page.on('request', (request) => {
-        if (request.url() !== url)
-            requests.push(request.url());
+        if (request.url() === url)
+            return;
+        requests.push(request.url());
+        refuse(new Error(`the page requested ${request.url()}`));
     });
+    page.on('pageerror', (error) => refuse(error));
     await page.evaluateOnNewDocument(() => {
         window.cspViolations = [];
         document.addEventListener('securitypolicyviolation',
@@ -80,7 +86,8 @@ async function openPage({ url = httpUrl, beforeScripts } = {}) {
     if (beforeScripts)
         await page.evaluateOnNewDocument(beforeScripts);
     await page.goto(url);
-    await page.waitForFunction(() => !document.getElementById('tool').disabled, { timeout: 60000 });
+    await Promise.race([refused,
+        page.waitForFunction(() => !document.getElementById('tool').disabled, { timeout: 60000 })]);
     return page;
 }
 
