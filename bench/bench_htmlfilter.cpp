@@ -39,9 +39,9 @@ double secondsFor(const std::function<void()> &work)
 int main()
 {
     const std::vector<std::string> site = GenerateSite(SiteBytes);
-    const std::size_t bytes = std::accumulate(
-        site.begin(), site.end(), std::size_t{0},
-        [](std::size_t sum, const std::string &html) { return sum + html.size(); });
+    const std::size_t bytes =
+        std::accumulate(site.begin(), site.end(), std::size_t{0},
+                        [](std::size_t sum, const std::string &html) { return sum + html.size(); });
     std::size_t links = 0;
     std::size_t tags = 0;
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ bool writeSite(const char *path, const std::vector<std::string> &site)
         char length[8];
         for (std::size_t i = 0; i < sizeof length; ++i)
             length[i] = static_cast<char>((html.size() >> (8 * i)) & 0xFF);
-        out.write(length, sizeof length).write(html.data(), static_cast<std::streamsize>(html.size()));
+        out.write(length, sizeof length)
+            .write(html.data(), static_cast<std::streamsize>(html.size()));
     }
     return static_cast<bool>(out.flush());
 }
@@ -45,10 +47,11 @@ int main(int argc, char *argv[])
     std::vector<double> rounds;
     std::size_t links = 0;
     for (int round = 0; round < Rounds; ++round) {
-        links = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (const std::string &html : site)
-            links += quendrel::ProtectMailtoLinks(html)->links;
+        links = std::accumulate(site.begin(), site.end(), std::size_t{0},
+                                [](std::size_t sum, const std::string &html) {
+                                    return sum + quendrel::ProtectMailtoLinks(html)->links;
+                                });
         rounds.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

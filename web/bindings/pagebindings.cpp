@@ -12,7 +12,8 @@ extern "C" {
 /// for a page that is not UTF-8, which leaves the output empty.
 EMSCRIPTEN_KEEPALIVE long quendrel_protect()
 {
-    std::optional<quendrel::ProtectedPage> page = quendrel::ProtectMailtoLinks(quendrel::WebInput());
+    std::optional<quendrel::ProtectedPage> page =
+        quendrel::ProtectMailtoLinks(quendrel::WebInput());
     if (!page) {
         quendrel::WebOutput().clear();
         return -1;
