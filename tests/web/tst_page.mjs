@@ -130,6 +130,23 @@ async function typeAddress(page, address) {
         await page.keyboard.type(key);
 }
 
+// A fresh page with ADDRESS typed and encoded by Enter.
+async function encodedPage(address, options) {
+    const page = await openPage(options);
+    await typeAddress(page, address);
+    await page.keyboard.press('Enter');
+    return page;
+}
+
+async function pressWithControl(page, key) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+}
+
+const waitForMessage = (page, text) => page.waitForFunction(
+    (expected) => document.getElementById('msgLine').textContent === expected, { timeout: 30000 }, text);
+
 test('the page with its core is at most 200 KB', () => {
     assert.ok(statSync(pagePath).size <= 200 * 1024, `${statSync(pagePath).size} bytes`);
 });
@@ -156,9 +173,7 @@ test('the message line after every key, and Encode only for a valid address', as
         assert.deepEqual([now.message, now.encode, now.resultShown], [message, encode, false],
             `after ${key}`);
     }
-    await page.keyboard.down('Control');
-    await page.keyboard.press('a');
-    await page.keyboard.up('Control');
+    await pressWithControl(page, 'a');
     await page.keyboard.press('Backspace');
     assert.deepEqual((await state(page)).message, missing);
     await page.keyboard.press('Enter');
@@ -203,9 +218,7 @@ describe('Kodieren', () => {
 
 test('the shown result follows the address and the option, and hides when it turns invalid',
     async () => {
-        const page = await openPage();
-        await typeAddress(page, 'kim@mail.de');
-        await page.keyboard.press('Enter');
+        const page = await encodedPage('kim@mail.de');
         await page.click('#cbAddressInLink');
         let now = await state(page);
         assert.deepEqual([now.result, now.selected, now.message],
@@ -232,18 +245,13 @@ describe('Kopieren', () => {
     };
 
     test("by Alt+K: the box's whole text, as edited, on the clipboard, and says so", async () => {
-        const page = await openPage();
-        await typeAddress(page, 'kim@mail.de');
-        await page.keyboard.press('Enter');
+        const page = await encodedPage('kim@mail.de');
         await page.focus('#memoResult');
-        await page.keyboard.down('Control');
-        await page.keyboard.press('End');
-        await page.keyboard.up('Control');
+        await pressWithControl(page, 'End');
         await page.keyboard.type(' bearbeitet');
         assert.equal((await state(page)).copy, true);
         await pressAccessKey(page, 'k');
-        await page.waitForFunction((text) => document.getElementById('msgLine').textContent === text,
-            { timeout: 30000 }, copied);
+        await waitForMessage(page, copied);
         const edited = anchor('kim@mail.de') + ' bearbeitet';
         assert.equal((await state(page)).selected, edited);
         assert.equal(await clipboardText(), edited);
@@ -251,28 +259,21 @@ describe('Kopieren', () => {
     });
 
     test("from file://, without the Clipboard API, through the browser's own copy", async () => {
-        const page = await openPage({
+        const page = await encodedPage('ann@mail.de', {
             url: fileUrl,
             beforeScripts: () => Object.defineProperty(Navigator.prototype, 'clipboard',
                 { get: () => undefined }),
         });
-        await typeAddress(page, 'ann@mail.de');
-        await page.keyboard.press('Enter');
         await page.keyboard.press('Space');
-        await page.waitForFunction((text) => document.getElementById('msgLine').textContent === text,
-            { timeout: 30000 }, copied);
+        await waitForMessage(page, copied);
         assert.equal(await clipboardText(), anchor('ann@mail.de'));
         await closePage(page);
     });
 
     test('an emptied box disables Kopieren', async () => {
-        const page = await openPage();
-        await typeAddress(page, 'kim@mail.de');
-        await page.keyboard.press('Enter');
+        const page = await encodedPage('kim@mail.de');
         await page.focus('#memoResult');
-        await page.keyboard.down('Control');
-        await page.keyboard.press('a');
-        await page.keyboard.up('Control');
+        await pressWithControl(page, 'a');
         await page.keyboard.press('Delete');
         assert.equal((await state(page)).copy, false);
         await closePage(page);
@@ -280,9 +281,7 @@ describe('Kopieren', () => {
 });
 
 test('the accessibility tree: names, roles, the polite live region, the result', async () => {
-    const page = await openPage();
-    await typeAddress(page, 'kim@mail.de');
-    await page.keyboard.press('Enter');
+    const page = await encodedPage('kim@mail.de');
     await page.focus('#edEmail');
     await page.keyboard.type('x');
     const protocol = await page.createCDPSession();
@@ -359,11 +358,9 @@ function contrastCheck() {
 describe('looks', () => {
     for (const scheme of ['light', 'dark']) {
         test(`${scheme}: AA contrast, the focus outlined; screenshots for a look`, async () => {
-            const page = await openPage();
+            const page = await encodedPage('kim@mail.de');
             await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
             await page.setViewport({ width: 800, height: 480 });
-            await typeAddress(page, 'kim@mail.de');
-            await page.keyboard.press('Enter');
             await page.click('#cbAddressInLink');
             await page.focus('#btnCopy');
             const looks = await page.evaluate(contrastCheck);
@@ -386,10 +383,8 @@ describe('looks', () => {
 
     for (const [width, scale] of [[320, 1], [640, 2]]) {
         test(`${width} CSS px at ${scale * 100} %: nothing runs past the edge`, async () => {
-            const page = await openPage();
+            const page = await encodedPage('kim@mail.de');
             await page.setViewport({ width, height: 640, deviceScaleFactor: scale });
-            await typeAddress(page, 'kim@mail.de');
-            await page.keyboard.press('Enter');
             const overflow = await page.evaluate(() => {
                 const edge = document.documentElement.clientWidth;
                 const past = [...document.querySelectorAll('label, input, button, textarea, p')]
