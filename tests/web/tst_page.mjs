@@ -201,7 +201,7 @@ describe('Kodieren', () => {
         });
     }
 
-    test('Enter on the option encodes too, and LINK-TEXT is selected with it cleared', async () => {
+    test('Enter on the option encodes too; with it cleared LINK-TEXT is selected to type over', async () => {
         const page = await openPage();
         await typeAddress(page, 'kim@mail.de');
         await page.keyboard.press('Tab');
@@ -212,6 +212,12 @@ describe('Kodieren', () => {
         const now = await state(page);
         assert.equal(now.result, anchor('kim@mail.de', 'LINK-TEXT'));
         assert.equal(now.selected, 'LINK-TEXT');
+        // Back from Kopieren into the box, typing replaces the placeholder.
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        await page.keyboard.type('Schreiben Sie uns');
+        assert.equal((await state(page)).result, anchor('kim@mail.de', 'Schreiben Sie uns'));
         await closePage(page);
     });
 });
