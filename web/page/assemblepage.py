@@ -3,7 +3,7 @@
 page's code inlined, each pinned by its hash in the page's Content-Security-Policy, so that
 the page runs from file:// or any static host and loads nothing.
 
-Usage: assemblepage.py TEMPLATE STYLE GLUE BINDING WASM PAGE_SCRIPT VERSION MAKER OUTPUT
+Usage: assemblepage.py TEMPLATE STYLE GLUE BINDING WASM PAGE_SCRIPT VERSION MAKER HOMEPAGE OUTPUT
 """
 import base64
 import hashlib
@@ -16,7 +16,7 @@ def csp_hash(text):
     return "'sha256-" + base64.b64encode(digest).decode('ascii') + "'"
 
 
-def main(template, style, glue, binding, wasm, page_script, version, maker, output):
+def main(template, style, glue, binding, wasm, page_script, version, maker, homepage, output):
     read = lambda path: Path(path).read_text(encoding='utf-8')
     binding_code = read(binding).replace('export { bindCore };', '')
     wasm_base64 = base64.b64encode(Path(wasm).read_bytes()).decode('ascii')
@@ -33,6 +33,7 @@ def main(template, style, glue, binding, wasm, page_script, version, maker, outp
             .replace('@STYLE_HASH@', csp_hash(css))
             .replace('@VERSION@', escape(version))
             .replace('@MAKER@', escape(maker))
+            .replace('@HOMEPAGE@', escape(homepage).replace('"', '&quot;'))
             .replace('@STYLE@', css)
             .replace('@SCRIPT@', script))
     if '</script' in script.lower() or '</style' in css.lower():
@@ -41,6 +42,6 @@ def main(template, style, glue, binding, wasm, page_script, version, maker, outp
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 10:
+    if len(sys.argv) != 11:
         sys.exit(__doc__)
     main(*sys.argv[1:])
