@@ -41,7 +41,7 @@ void writePage(const fs::path &path, std::size_t bytes)
         "<p>Schreiben Sie an <a href=\"mailto:kim@mail-1.de?subject=Anfrage\">kim@mail-1.de</a>, "
         "<a href=\"mailto:info@firma-beispiel.com\">das Team</a> oder "
         "<a href=\"mailto:presse@firma-beispiel.com\">presse@firma-beispiel.com</a>.</p>\n";
-    constexpr std::size_t BlockSize = 30 * 1024;
+    constexpr std::size_t BlockSize = std::size_t{30} * 1024;
     std::string block;
     while (block.size() + links.size() < BlockSize)
         block += prose;

@@ -72,6 +72,7 @@ TEST_F(PageFolder, ListsEntriesSortedWithLinksAsLinks)
     const std::vector<TFolderEntry> entries = tree().entries(error);
     ASSERT_FALSE(error) << error.message();
     std::vector<std::pair<std::string, TFolderEntry::Kind>> seen;
+    seen.reserve(entries.size());
     for (const TFolderEntry &entry : entries)
         seen.emplace_back(entry.name, entry.kind);
     const std::vector<std::pair<std::string, TFolderEntry::Kind>> expected = {
