@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -71,11 +73,11 @@ TEST_F(PageFolder, ListsEntriesSortedWithLinksAsLinks)
     std::error_code error;
     const std::vector<TFolderEntry> entries = tree().entries(error);
     ASSERT_FALSE(error) << error.message();
-    std::vector<std::pair<std::string, TFolderEntry::Kind>> seen;
-    seen.reserve(entries.size());
-    for (const TFolderEntry &entry : entries)
-        seen.emplace_back(entry.name, entry.kind);
-    const std::vector<std::pair<std::string, TFolderEntry::Kind>> expected = {
+    using Seen = std::pair<std::string, TFolderEntry::Kind>;
+    std::vector<Seen> seen;
+    std::transform(entries.begin(), entries.end(), std::back_inserter(seen),
+                   [](const TFolderEntry &entry) { return Seen(entry.name, entry.kind); });
+    const std::vector<Seen> expected = {
         {"a.html", TFolderEntry::Kind::File},
         {"link", TFolderEntry::Kind::Link},
         {"sub", TFolderEntry::Kind::Folder},
