@@ -3,15 +3,16 @@
 # in folders named "Jürgen Weiß", "Łódź" and "Москва", given relative and absolute; a refusal
 # at a console, read back as wine's console shows it, umlauts and all; and the version resource
 # and manifest (UTF-8 as the active code page, long paths) as windres and an XML parser read
-# them. Runs inside tests/windows/wine-session, from encode_zip.sh.
+# them; and Ctrl+Z typed at the start of a console line, which ends the input there. Runs inside tests/windows/wine-session, from encode_zip.sh.
 #
-# Usage: encode_wide.sh <quendrel-encode.exe> <folder of pages> [wine command...]
+# Usage: encode_wide.sh <quendrel-encode.exe> <consoletype.exe> <folder of pages> [wine command...]
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
 program=$(realpath "$1")
-pages=$(realpath "$2")
-shift 2
+typist=$(realpath "$2")
+pages=$(realpath "$3")
+shift 3
 wine=("$@")
 [ ${#wine[@]} -gt 0 ] || wine=(wine)
 here=$(dirname "$(realpath "$0")")
@@ -55,6 +56,17 @@ grep -qxF 'quendrel-encode: argument 1: Eingegebene Email-Adresse enthält ungü
     "$work/console" || fail "the console did not show the message:"$'\n'"$(cat "$work/console")"
 grep -qx 'status 1' "$work/console" || fail "at the console: $(tail -n 1 "$work/console")"
 echo "encode wide: a refusal at the console, as the console shows it"
+
+# An address, Enter, then Ctrl+Z and Enter, typed into the console: one anchor, and the input
+# ends there with status 0 (read as an address, it would be refused, and the program would wait
+# for more).
+"$here/console_run.py" 60 "$work/no-input" "${wine[@]}" "$typist" $'kim@example.org\r\x1a\r' \
+    "$(windows_path "$program")" >"$work/console"
+grep -qF '<A HREF="&#109;&#97;&#105;&#108;&#116;&#111;&#58;&#107;&#105;&#109;&#64;' "$work/console" &&
+    grep -qx 'status 0' "$work/console" &&
+    ! grep -q 'quendrel-encode: line' "$work/console" ||
+    fail "Ctrl+Z at the console:"$'\n'"$(cat "$work/console")"
+echo "encode wide: Ctrl+Z at the start of a console line ends the input"
 
 x86_64-w64-mingw32-windres -i "$program" -O rc >"$work/resources.rc"
 grep -q 'VALUE "OriginalFilename", "quendrel-encode.exe"' "$work/resources.rc" ||

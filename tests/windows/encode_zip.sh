@@ -5,12 +5,13 @@
 # filter on its test pages and in place, also where the code page ends (encode_wide.sh). Runs
 # inside tests/windows/wine-session.
 #
-# Usage: encode_zip.sh <zip> <project version>
+# Usage: encode_zip.sh <zip> <project version> <consoletype.exe>
 set -euo pipefail
 export LC_ALL=C
 
 zip=$1
 version=$2
+typist=$3
 [ -n "${WINEPREFIX:-}" ] || { echo "encode: run through tests/windows/wine-session" >&2; exit 1; }
 . "$(dirname "$0")/../support/session.sh"
 session_need unzip wine x86_64-w64-mingw32-objdump x86_64-w64-mingw32-windres
@@ -44,4 +45,4 @@ done
 echo "encode: --in-place replaces the page under Windows, and a second run keeps it"
 
 # Folders outside the ANSI code page, the console, the version resource and manifest.
-"$(dirname "$0")/encode_wide.sh" "$program" "$pages" env WINEPATH= wine
+"$(dirname "$0")/encode_wide.sh" "$program" "$typist" "$pages" env WINEPATH= wine
