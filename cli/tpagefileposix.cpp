@@ -22,7 +22,6 @@ namespace {
 // Short, so that any name that fits in a folder fits beside it.
 constexpr char TemporaryPattern[] = ".quendrel-%08x";
 constexpr int TemporaryAttempts = 16;
-constexpr mode_t SetIds = S_ISUID | S_ISGID;
 
 std::error_code lastError()
 {
