@@ -56,6 +56,8 @@ struct TPageFile::Native {
 #else
     unsigned long long device = 0;
     unsigned long long inode = 0;
+    /// Reached through a link, so in a folder that the caller does not hold.
+    bool throughLink = false;
 #endif
 };
 
@@ -72,6 +74,11 @@ inline constexpr std::string_view PathSeparators = "/";
  * messages is left to the caller.
  */
 std::shared_ptr<TFolderState> OpenNamedFolder(const std::string &path, std::error_code &error);
+
+#ifndef _WIN32
+/// Writes the entries of the open folder \a folder to the disk.
+std::error_code SyncFolder(int folder);
+#endif
 
 /// What TPageFolder::entries() returns for what a listing \a found: sorted by the bytes of their
 /// names, or none after an \a error.

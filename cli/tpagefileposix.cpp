@@ -46,15 +46,6 @@ bool namesFile(int folder, const char *name, unsigned long long device, unsigned
            named.st_ino == inode;
 }
 
-void syncFolder(int folder)
-{
-    const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (readable >= 0) {
-        fsync(readable);
-        close(readable);
-    }
-}
-
 class TTemporary
 {
 public:
@@ -190,7 +181,19 @@ std::error_code copyAttributes(int page, int copy)
 
 } // namespace
 
-std::error_code TPageFile::replace(std::string_view bytes)
+std::error_code SyncFolder(int folder)
+{
+    // A descriptor that can only search the folder cannot sync it.
+    const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return lastError();
+    const bool synced = fsync(readable) == 0;
+    const std::error_code error = synced ? std::error_code() : lastError();
+    close(readable);
+    return error;
+}
+
+std::error_code TPageFile::replace(std::string_view bytes, TFolderSync folderSync)
 {
     const int folder = m_folder->descriptor;
     TTemporary temporary(folder);
@@ -213,8 +216,8 @@ std::error_code TPageFile::replace(std::string_view bytes)
         error = temporary.renameOver(m_name.c_str());
     // The page is replaced either way: a folder the system cannot write to the disk (some
     // file systems refuse) changes nothing of that.
-    if (!error)
-        syncFolder(folder);
+    if (!error && (folderSync == TFolderSync::Now || m_file->throughLink))
+        SyncFolder(folder);
     return error;
 }
 

@@ -177,7 +177,7 @@ bool stillThePage(const std::wstring &path, unsigned long volume, unsigned long 
 
 } // namespace
 
-std::error_code TPageFile::replace(std::string_view bytes)
+std::error_code TPageFile::replace(std::string_view bytes, TFolderSync /*folderSync*/)
 {
     std::wstring folder = m_folder->wide;
     if (!folder.ends_with(L'\\'))

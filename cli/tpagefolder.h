@@ -60,6 +60,11 @@ public:
      */
     std::optional<TPageFile> openPage(const std::string &name, std::error_code &error) const;
 
+    /// Writes the folder's entries to the disk, as replace() does with TFolderSync::Now: after
+    /// its pages were replaced with TFolderSync::Later. Windows' file systems keep renames
+    /// themselves; there it does nothing.
+    std::error_code sync() const;
+
     /// The folder's path for messages, to put before a name: as given on the command line, with
     /// the names below it, ending in a separator; empty for the current folder.
     const std::string &path() const;

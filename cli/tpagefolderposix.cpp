@@ -269,7 +269,7 @@ std::shared_ptr<const TFolderState> followedLink(const std::shared_ptr<const TFo
 // Opens the regular file \a name in \a folder, which must be the file \a seen there, and reads it.
 std::optional<TPageFile> openRegular(const std::shared_ptr<const TFolderState> &folder,
                                      const std::string &name, const struct stat &seen,
-                                     std::error_code &error)
+                                     bool throughLink, std::error_code &error)
 {
     if (!S_ISREG(seen.st_mode)) {
         error = PageError::NotRegularFile;
@@ -296,6 +296,7 @@ std::optional<TPageFile> openRegular(const std::shared_ptr<const TFolderState> &
     native->descriptor = file.release();
     native->device = opened.st_dev;
     native->inode = opened.st_ino;
+    native->throughLink = throughLink;
     return TPageFile(folder, name, folder->prefix + name, std::move(native), std::move(bytes));
 }
 
@@ -326,6 +327,11 @@ std::optional<TPageFolder> TPageFolder::openFolder(const std::string &name,
         return std::nullopt;
     }
     return TPageFolder(childState(m_state, descriptor, name));
+}
+
+std::error_code TPageFolder::sync() const
+{
+    return SyncFolder(m_state->descriptor);
 }
 
 std::vector<TFolderEntry> TPageFolder::entries(std::error_code &error) const
@@ -379,11 +385,11 @@ std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
             return std::nullopt;
         }
         if (!S_ISLNK(seen.st_mode))
-            return openRegular(m_state, name, seen, error);
+            return openRegular(m_state, name, seen, false, error);
         std::string target;
         const std::shared_ptr<const TFolderState> folder =
             followedLink(m_state, name, target, seen, error);
-        return folder ? openRegular(folder, target, seen, error) : std::nullopt;
+        return folder ? openRegular(folder, target, seen, true, error) : std::nullopt;
     } catch (const std::bad_alloc &) {
         error = std::make_error_code(std::errc::not_enough_memory);
         return std::nullopt;

@@ -101,6 +101,11 @@ TFolderEntry::Kind kindOf(DWORD attributes)
 
 } // namespace
 
+std::error_code TPageFolder::sync() const
+{
+    return {};
+}
+
 TFolderState::~TFolderState()
 {
     if (handle)

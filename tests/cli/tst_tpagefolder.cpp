@@ -119,6 +119,20 @@ TEST_F(PageFolder, ReplacesThePageThroughALinkAndKeepsTheLink)
     EXPECT_TRUE(fs::is_symlink(m_root / "tree/sub/up.html"));
 }
 
+TEST_F(PageFolder, ReplacesPagesWhoseFolderIsSyncedOnceAfterThem)
+{
+    std::error_code error;
+    const TPageFolder folder = sub();
+    for (const char *name : {"b.html", "up.html"}) {
+        std::optional<TPageFile> page = folder.openPage(name, error);
+        ASSERT_TRUE(page) << name << ": " << error.message();
+        EXPECT_FALSE(page->replace(name, TFolderSync::Later)) << name;
+    }
+    EXPECT_FALSE(folder.sync());
+    EXPECT_EQ(read("tree/sub/b.html"), "b.html");
+    EXPECT_EQ(read("tree/a.html"), "up.html");
+}
+
 TEST_F(PageFolder, RefusesToReplaceAPageRenamedMeanwhile)
 {
     std::error_code error;
