@@ -27,6 +27,7 @@ struct TFolderState {
     /// The full path, with the prefix for long paths; the open handle keeps it this folder's.
     std::wstring wide;
 #else
+    /// The folder's descriptor, AT_FDCWD for the current folder.
     int descriptor = -1;
 #endif
     /// The tree's root; null for the root itself.

@@ -4,13 +4,15 @@
 #include "pageerror.h"
 #include "tpendingtemporary.h"
 
+#ifdef QUENDREL_HAVE_ACL
 #include <acl/libacl.h>
+#include <sys/acl.h>
+#endif
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <random>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -26,16 +28,6 @@ constexpr int TemporaryAttempts = 16;
 std::error_code lastError()
 {
     return {errno, std::generic_category()};
-}
-
-struct TAclFree {
-    void operator()(void *acl) const { acl_free(acl); }
-};
-using TAcl = std::unique_ptr<std::remove_pointer_t<acl_t>, TAclFree>;
-
-bool unsupported(int error)
-{
-    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 bool namesFile(int folder, const char *name, unsigned long long device, unsigned long long inode)
@@ -148,6 +140,18 @@ mode_t keepOwnership(int descriptor, const struct stat &page)
     return mode;
 }
 
+#ifdef QUENDREL_HAVE_ACL
+
+struct TAclFree {
+    void operator()(void *acl) const { acl_free(acl); }
+};
+using TAcl = std::unique_ptr<std::remove_pointer_t<acl_t>, TAclFree>;
+
+bool unsupported(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // The page's access ACL, or null where it has none beyond its mode or the system has none.
 TAcl extendedAcl(int descriptor, std::error_code &error)
 {
@@ -160,6 +164,29 @@ TAcl extendedAcl(int descriptor, std::error_code &error)
     mode_t equivalent = 0;
     return acl_equiv_mode(acl.get(), &equivalent) == 0 ? nullptr : std::move(acl);
 }
+
+std::error_code applyAcl(int descriptor, const TAcl &acl)
+{
+    return acl && acl_set_fd(descriptor, acl.get()) != 0 ? lastError() : std::error_code();
+}
+
+#else
+
+// Where there is no libacl (Node's file system under Emscripten), the mode is all there is.
+struct TAcl {
+};
+
+TAcl extendedAcl(int /*descriptor*/, std::error_code & /*error*/)
+{
+    return {};
+}
+
+std::error_code applyAcl(int /*descriptor*/, const TAcl & /*acl*/)
+{
+    return {};
+}
+
+#endif
 
 std::error_code copyAttributes(int page, int copy)
 {
@@ -174,9 +201,7 @@ std::error_code copyAttributes(int page, int copy)
     const mode_t mode = keepOwnership(copy, status);
     if (fchmod(copy, mode) != 0)
         return lastError();
-    if (acl && acl_set_fd(copy, acl.get()) != 0)
-        return lastError();
-    return {};
+    return applyAcl(copy, acl);
 }
 
 } // namespace

@@ -40,6 +40,12 @@ bool trustedOwner(uid_t owner)
     return owner == 0 || owner == geteuid();
 }
 
+// A folder's descriptor, or the current folder's AT_FDCWD.
+bool isOpen(int descriptor)
+{
+    return descriptor >= 0 || descriptor == AT_FDCWD;
+}
+
 // Whether \a name in \a folder is a link, after an open that did not follow it failed; errno
 // stays as the open left it.
 bool isLink(int folder, const std::string &name)
@@ -128,8 +134,10 @@ std::shared_ptr<TFolderState> OpenNamedFolder(const std::string &path, std::erro
         fromRoot ? std::vector<std::string>{} : currentFolderNames(error);
     if (error)
         return nullptr;
-    TOwnedDescriptor folder(open(fromRoot ? "/" : ".", FolderFlags));
-    if (folder.get() < 0) {
+    // The current folder is the caller's own and already held by the system, also where it
+    // may be searched but not read, which no opening of "." could do everywhere (Node's).
+    TOwnedDescriptor folder(fromRoot ? open("/", FolderFlags) : AT_FDCWD);
+    if (!isOpen(folder.get())) {
         error = lastError();
         return nullptr;
     }
@@ -179,7 +187,7 @@ std::shared_ptr<TFolderState> OpenNamedFolder(const std::string &path, std::erro
                 absolute.clear();
             }
         }
-        if (folder.get() < 0) {
+        if (!isOpen(folder.get())) {
             error = lastError();
             return nullptr;
         }
