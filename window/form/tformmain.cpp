@@ -131,6 +131,8 @@ TformMain::TformMain(QWidget *parent)
     TAccessibleFactory::install();
     TAccessibleUpdateFilter::install();
     setObjectName(QStringLiteral("formMain"));
+    // First, so the window manager tells the frame while the controls are built.
+    m_placement = std::make_unique<WindowPlacement>(this);
     setWindowTitle(QStringLiteral("Quendrel"));
     setWindowIcon(applicationIcon());
     setFont(windowFont());
@@ -243,13 +245,17 @@ void TformMain::connectHandlers()
     connect(btnCopy, &QPushButton::clicked, this, &TformMain::btnCopyClick);
 }
 
-// Before the window is mapped, so it appears where it stays: centred by its frame, title bar
-// included, as on Windows.
-void TformMain::centreOnScreen()
+TformMain::~TformMain() = default;
+
+// Centred by its frame, title bar included, as on Windows.
+void TformMain::setVisible(bool visible)
 {
-    setGeometry(quendrel::centredClientRect(size(),
-                                            quendrel::frameMarginsBeforeMapping(windowHandle()),
-                                            screen()->availableGeometry()));
+    if (!visible || !m_placement) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    const auto placement = std::move(m_placement);
+    placement->showCentred([this] { QWidget::setVisible(true); });
 }
 
 void TformMain::changeEvent(QEvent *event)
@@ -266,7 +272,6 @@ void TformMain::showEvent(QShowEvent *event)
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
-    centreOnScreen();
     FormShow();
 }
 
