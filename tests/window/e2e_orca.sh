@@ -159,10 +159,9 @@ expect_presented "Tab to the check box" \
 xdotool key space
 expect_presented "the option cleared while the result shows" 'not checked' -- \
     'Quendrel frame < > Email-Adresse als Text für den Link benutzen check box'
-# Tab selects the whole address, which Orca reads with the focus; Qt 6.4 cuts that reading short
-# by the last character.
+# Tab selects the whole address, which Orca reads with the focus, whole, to its last character.
 xdotool key Tab
-expect_presented "Tab round to the address field" 'Email-Adresse text.' 'kim@mail.?(d) selected.'
+expect_presented "Tab round to the address field" 'Email-Adresse text.' 'kim@mail.d selected.'
 xdotool key End
 expect_presented "End in the address field" 'Text unselected.'
 xdotool type e
@@ -175,7 +174,7 @@ expect_presented "Shift+Tab back to the check box" \
     'Email-Adresse als Text für den Link benutzen check box not checked.'
 xdotool key Tab
 expect_presented "Tab round to the address field again" 'Email-Adresse text.' \
-    'kim@mail.?(d) selected.'
+    'kim@mail.d selected.'
 xdotool key BackSpace
 expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
     "$missing" -- "$missing"
