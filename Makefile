@@ -34,10 +34,14 @@ test: build
 check: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS) -L unit
 
+# bench_startup once more under a window manager, as users start the window.
 bench: build
 	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
 	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; tests/support/in_session.sh x -- "$$b" || status=1; \
-	done; exit $$status
+	done; \
+	b=$(BUILD_DIR)/bench/bench_startup; if [ -x "$$b" ]; then \
+	    echo "== $$b under openbox"; tests/support/in_session.sh x wm -- "$$b" || status=1; \
+	fi; exit $$status
 
 # A Debian package of the program, in $(BUILD_DIR).
 package: build
