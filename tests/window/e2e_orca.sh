@@ -159,6 +159,22 @@ expect_presented "Tab to the check box" \
 xdotool key space
 expect_presented "the option cleared while the result shows" 'not checked' -- \
     'Quendrel frame < > Email-Adresse als Text für den Link benutzen check box'
+xdotool key shift+Tab
+expect_presented "Shift+Tab back to Copy" 'Kopieren push button.' 'Alt+K'
+# Orca reads the line that holds the text cursor, which ends the marked placeholder: the line
+# must hold the whole placeholder.
+xdotool key shift+Tab
+expect_presented "Shift+Tab into the result with the placeholder marked" 'Ergebnis text.' \
+    '*">LINK-TEXT</A> selected.'
+# Deleting the whole result is told as the deleted selection, as in the address field, not as
+# the spaces Qt tells for the removed text.
+xdotool key ctrl+a
+expect_presented "Ctrl+A in the result box" 'entire document selected'
+xdotool key BackSpace
+expect_presented "BackSpace over the selected result" 'Selection deleted.'
+xdotool key Tab
+expect_presented "Tab on to the check box" \
+    'Email-Adresse als Text für den Link benutzen check box not checked.'
 # Tab selects the whole address, which Orca reads with the focus, whole, to its last character.
 xdotool key Tab
 expect_presented "Tab round to the address field" 'Email-Adresse text.' 'kim@mail.d selected.'
