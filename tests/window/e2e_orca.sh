@@ -143,6 +143,13 @@ expect_presented "Tab to Encode" 'Kodieren push button.' 'Alt+D'
 # Encode empties the message, which is not spoken, and puts the focus on Copy.
 xdotool key Return
 expect_presented "Encode" 'Kopieren push button.' 'Alt+K' -- 'Quendrel frame Kopieren push button'
+# Flat review, used before, finds the result area that Encode showed: its label, the result box
+# and Copy on one line.
+xdotool key KP_Up
+expect_presented "flat review of the result's line after Encode" \
+    'Ergebnis <A HREF="&#109;&#97;* Kopieren'
+xdotool key KP_Subtract
+expect_presented "flat review left after Encode" 'Leaving flat review.'
 xdotool key shift+Tab
 expect_presented "Shift+Tab into the result box" 'Ergebnis text.' '<A HREF="&#109;&#97;*'
 xdotool key Tab

@@ -2,6 +2,7 @@
 
 #include "contrast.h"
 #include "taccessiblefactory.h"
+#include "taccessibleshownstate.h"
 #include "taccessibleupdatefilter.h"
 #include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
@@ -362,6 +363,9 @@ void TformMain::ShowResultArea(bool show)
     memoResult->setEnabled(show);
     memoResult->setVisible(show);
     btnCopy->setVisible(show);
+    if (show)
+        for (QWidget *shown : std::initializer_list<QWidget *>{lblResult, memoResult, btnCopy})
+            TAccessibleShownState::tellVisible(shown);
 }
 
 void TformMain::RefreshState()
