@@ -138,9 +138,17 @@ QMargins awaitFrameExtents(xcb_connection_t *connection, xcb_window_t window, xc
     return {};
 }
 
-// ICCCM's centre gravity: the window manager puts the frame's centre where the client's
-// requested centre is, whatever the frame's size.
-void setCentreGravity(xcb_connection_t *connection, xcb_window_t window)
+// ICCCM's window gravity names the point of the frame that the window manager puts where that
+// point of the client's requested rectangle is, whatever the frame's size: its centre where the
+// window fits, the middle of its top or left edge, or its top-left corner, where it does not.
+xcb_gravity_t gravityFor(bool fitsAcross, bool fitsDown)
+{
+    if (fitsAcross)
+        return fitsDown ? XCB_GRAVITY_CENTER : XCB_GRAVITY_NORTH;
+    return fitsDown ? XCB_GRAVITY_WEST : XCB_GRAVITY_NORTH_WEST;
+}
+
+void setGravity(xcb_connection_t *connection, xcb_window_t window, xcb_gravity_t gravity)
 {
     const auto reply = property(connection, window, XCB_ATOM_WM_NORMAL_HINTS,
                                 XCB_ATOM_WM_SIZE_HINTS, SizeHintsLength);
@@ -149,20 +157,20 @@ void setCentreGravity(xcb_connection_t *connection, xcb_window_t window)
     std::array<std::uint32_t, SizeHintsLength> hints{};
     std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof(hints));
     hints[0] |= SizeHintsGravityFlag;
-    hints[SizeHintsGravityField] = XCB_GRAVITY_CENTER;
+    hints[SizeHintsGravityField] = gravity;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, hints.data());
 }
 
 // Qt writes the size hints with the gravity of its own while it maps the window. The server is
 // held meanwhile, so the window manager, handling the map only after it is free again, reads
-// the hints with centre gravity.
-void showWithCentreGravity(xcb_connection_t *connection, xcb_window_t window,
-                           const std::function<void()> &show)
+// the hints with the gravity given here.
+void showWithGravity(xcb_connection_t *connection, xcb_window_t window, xcb_gravity_t gravity,
+                     const std::function<void()> &show)
 {
     xcb_grab_server(connection);
     show();
-    setCentreGravity(connection, window);
+    setGravity(connection, window, gravity);
     xcb_ungrab_server(connection);
     xcb_flush(connection);
 }
@@ -230,11 +238,12 @@ void WindowPlacement::showCentred(const std::function<void()> &show)
                         centredOffset(area.height(), outer.height(), frame.top(), ratio));
     m_window->setGeometry(QRect(available.topLeft() + offset, clientSize));
 #if QT_CONFIG(xcb)
-    // Where the frame is unknown but the window fits, the window manager centres the frame.
-    auto *connection = x11Connection();
-    if (connection && frame.isNull() && available.size().expandedTo(clientSize) == available.size())
-        return showWithCentreGravity(connection, static_cast<xcb_window_t>(m_window->winId()),
-                                     show);
+    // Where the frame is unknown, the window manager places it by the gravity.
+    if (auto *connection = x11Connection(); connection && frame.isNull())
+        return showWithGravity(connection, static_cast<xcb_window_t>(m_window->winId()),
+                               gravityFor(clientSize.width() <= available.width(),
+                                          clientSize.height() <= available.height()),
+                               show);
 #endif
     show();
 }

@@ -10,10 +10,11 @@ class QWidget;
 
 /**
  * Places a top-level window before it is mapped, so it appears where it stays: its frame,
- * title bar included, centred on the screen's available area. On X11 it asks the window
+ * title bar included, centred on the screen's available area; where it does not fit, its
+ * top-left corner on the area, so the title bar stays in reach. On X11 it asks the window
  * manager for the frame (_NET_REQUEST_FRAME_EXTENTS) as soon as it is made, so the answer
  * arrives while the caller builds the rest of the window; a window manager that cannot tell
- * centres the frame itself by the window's gravity.
+ * places the frame itself by the window's gravity.
  */
 class WindowPlacement
 {
