@@ -168,8 +168,8 @@ expect_presented "the option cleared while the result shows" 'not checked' -- \
     'Quendrel frame < > Email-Adresse als Text für den Link benutzen check box'
 xdotool key shift+Tab
 expect_presented "Shift+Tab back to Copy" 'Kopieren push button.' 'Alt+K'
-# Orca reads the line that holds the text cursor, which ends the marked placeholder: the line
-# must hold the whole placeholder.
+# Orca reads the row that holds the text cursor, at the end of the marked placeholder; for this
+# address that row holds all of the placeholder.
 xdotool key shift+Tab
 expect_presented "Shift+Tab into the result with the placeholder marked" 'Ergebnis text.' \
     '*">LINK-TEXT</A> selected.'
