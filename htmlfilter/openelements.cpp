@@ -439,8 +439,7 @@ void OpenElements::resetInsertionMode()
 
 void OpenElements::leaveForeignContent()
 {
-    while (!m_stack.empty() && current().ns != Namespace::Html &&
-           !current().htmlIntegrationPoint &&
+    while (!m_stack.empty() && current().ns != Namespace::Html && !current().htmlIntegrationPoint &&
            !(current().ns == Namespace::MathMl && isMathTextIntegrationPoint(current().id)))
         pop();
 }
