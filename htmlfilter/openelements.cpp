@@ -1170,7 +1170,7 @@ TextState OpenElements::startInBody(StartTag &tag)
     case TagId::Embed:
     case TagId::Img:
     case TagId::Wbr:
-        if (tag.id == TagId::Keygen)
+        if (tag.id == TagId::Keygen || tag.id == TagId::Input)
             closeSelect();
         reconstructFormatting();
         push(tag);

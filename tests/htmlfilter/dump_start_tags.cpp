@@ -43,9 +43,7 @@ int main(int argc, char **argv)
         quendrel::HtmlTokenizer tokenizer(page);
         std::string line = "[";
         while (const quendrel::StartTag *tag = tokenizer.next()) {
-            // image becomes img, which the other side does not match to the source
-            if (tag->owner != quendrel::AttributeOwner::NewElement ||
-                (tag->ns == quendrel::Namespace::Html && lower(tag->name) == "image"))
+            if (tag->owner != quendrel::AttributeOwner::NewElement)
                 continue;
             line += (line.size() > 1 ? "," : "") + std::string("[") + std::to_string(tag->begin) +
                     ",\"" + namespaceName(tag->ns) + "\",\"" + lower(tag->name) + "\"]";

@@ -35,9 +35,12 @@ function startTags(page) {
     const tags = [];
     const walk = (node) => {
         const location = node.sourceCodeLocation;
+        // in body, image is read as img
+        const written = node.tagName === 'img' ? /^<(img|image)[\s/>]/i : null;
         if (node.tagName && location && location.startTag &&
-            page.substr(location.startTag.startOffset + 1, node.tagName.length).toLowerCase() ===
-                node.tagName.toLowerCase())
+            (written ? written.test(page.substr(location.startTag.startOffset, 7))
+                     : page.substr(location.startTag.startOffset + 1, node.tagName.length)
+                               .toLowerCase() === node.tagName.toLowerCase()))
             tags.push([offsets[location.startTag.startOffset], NAMESPACES[node.namespaceURI],
                        node.tagName.toLowerCase()]);
         for (const child of node.childNodes || []) walk(child);

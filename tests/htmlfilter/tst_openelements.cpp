@@ -124,6 +124,7 @@ const TreeCase treeCases[] = {
     {"select_keeps_svg", "<select><svg><a>", "select svg:svg svg:a"},
     {"nested_select_closes", "<select><select><a>", "select select! a"},
     {"textarea_closes_select", "<select><textarea>x", "select textarea[rcdata]"},
+    {"input_closes_select", "<select><input><select><a>", "select input select a"},
     // raw text states
     {"raw_text_elements", "<noscript><a></noscript><xmp><a></xmp><plaintext><a>",
      "noscript[rawtext] xmp[rawtext] plaintext[plaintext]"},
