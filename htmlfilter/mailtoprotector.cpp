@@ -72,6 +72,15 @@ void appendProtected(std::string &out, std::u32string_view text)
     }
 }
 
+// Most links are no mailto links: their first character, past what the URL parser strips, is
+// neither "m" nor the "&" of a reference that might stand for it.
+bool mayBeMailto(std::string_view href)
+{
+    const auto first = std::find_if(href.begin(), href.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    return first != href.end() && (*first == 'm' || *first == 'M' || *first == '&');
+}
+
 bool isLinkElement(const StartTag &tag)
 {
     if (tag.owner != AttributeOwner::NewElement)
@@ -112,7 +121,7 @@ private:
     void protectLink(const StartTag &tag)
     {
         const TagAttribute *href = linkTarget(tag);
-        if (href == nullptr)
+        if (href == nullptr || !mayBeMailto(href->value))
             return;
         const std::u32string url = DecodeCharacterReferences(
             m_html.substr(href->valueBegin, href->valueEnd - href->valueBegin),

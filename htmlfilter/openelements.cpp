@@ -182,9 +182,8 @@ OpenElements::OpenElements()
 
 // --- The stack of open elements ------------------------------------------------------------
 
-std::uint16_t OpenElements::kindsOf(TagId id, Namespace ns, bool htmlIntegrationPoint) const
+std::uint16_t OpenElements::kindsOf(TagId id, Namespace ns, bool htmlIntegrationPoint)
 {
-    const auto bit = [](Kind kind) { return static_cast<std::uint16_t>(1U << kind); };
     constexpr std::uint16_t AllScopes =
         (1U << DefaultScope) | (1U << ListItemScope) | (1U << ButtonScope);
     if (ns != Namespace::Html) {
@@ -192,8 +191,23 @@ std::uint16_t OpenElements::kindsOf(TagId id, Namespace ns, bool htmlIntegration
                             (ns == Namespace::MathMl &&
                              (isMathTextIntegrationPoint(id) || id == TagId::AnnotationXml)) ||
                             (ns == Namespace::Svg && isSvgIntegrationPoint(id));
-        return scoped ? AllScopes | bit(Special) | bit(SpecialButAddressDivP) : 0;
+        return scoped ? AllScopes | (1U << Special) | (1U << SpecialButAddressDivP) : 0;
     }
+    // Looked up once per element: the lists below are read once, into a table by id.
+    static const auto HtmlKinds = [] {
+        std::array<std::uint16_t, IdCount> kinds{};
+        for (std::size_t id = 0; id < IdCount; ++id)
+            kinds[id] = htmlKindsOf(static_cast<TagId>(id));
+        return kinds;
+    }();
+    return HtmlKinds[static_cast<std::size_t>(id)];
+}
+
+std::uint16_t OpenElements::htmlKindsOf(TagId id)
+{
+    const auto bit = [](Kind kind) { return static_cast<std::uint16_t>(1U << kind); };
+    constexpr std::uint16_t AllScopes =
+        (1U << DefaultScope) | (1U << ListItemScope) | (1U << ButtonScope);
     std::uint16_t kinds = bit(HtmlNamespace);
     if (isAnyOf(id, {TagId::Applet, TagId::Caption, TagId::Html, TagId::Table, TagId::Td, TagId::Th,
                      TagId::Marquee, TagId::Object, TagId::Template}))

@@ -173,7 +173,8 @@ private:
     void closeCell();
     void resetInsertionMode();
     void leaveForeignContent();
-    std::uint16_t kindsOf(TagId id, Namespace ns, bool htmlIntegrationPoint) const;
+    static std::uint16_t kindsOf(TagId id, Namespace ns, bool htmlIntegrationPoint);
+    static std::uint16_t htmlKindsOf(TagId id);
     static std::size_t groupOf(TagId id);
 
     // The list of active formatting elements.

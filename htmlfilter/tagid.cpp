@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace quendrel {
@@ -144,6 +145,45 @@ constexpr std::size_t LongestName =
         return a.name.size() < b.name.size();
     })->name.size();
 
+// A name of up to 16 bytes as two numbers, the first bytes most significant, so that the
+// numbers sort as the names do and each step of the search is two integer comparisons.
+struct NameKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    constexpr bool operator<(const NameKey &other) const
+    {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+    constexpr bool operator==(const NameKey &other) const = default;
+};
+static_assert(LongestName <= 2 * sizeof(std::uint64_t));
+
+constexpr NameKey keyOf(std::string_view lowercase)
+{
+    NameKey key;
+    for (std::size_t i = 0; i < 2 * sizeof(std::uint64_t); ++i) {
+        const auto byte = i < lowercase.size() ? static_cast<unsigned char>(lowercase[i]) : 0U;
+        std::uint64_t &half = i < sizeof(std::uint64_t) ? key.high : key.low;
+        half = (half << 8) | byte;
+    }
+    return key;
+}
+
+struct KeyedTag {
+    NameKey key;
+    TagId id;
+};
+
+constexpr auto KeyedTags = [] {
+    std::array<KeyedTag, NamedTags.size()> keyed{};
+    for (std::size_t i = 0; i < NamedTags.size(); ++i)
+        keyed[i] = {keyOf(NamedTags[i].name), NamedTags[i].id};
+    return keyed;
+}();
+static_assert(std::is_sorted(KeyedTags.begin(), KeyedTags.end(),
+                             [](const KeyedTag &a, const KeyedTag &b) { return a.key < b.key; }));
+
 } // namespace
 
 TagId LookUpTagId(std::string_view name)
@@ -154,11 +194,11 @@ TagId LookUpTagId(std::string_view name)
     std::transform(name.begin(), name.end(), lower.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
-    const std::string_view folded(lower.data(), name.size());
+    const NameKey key = keyOf(std::string_view(lower.data(), name.size()));
     const auto *found =
-        std::lower_bound(NamedTags.begin(), NamedTags.end(), folded,
-                         [](const NamedTag &tag, std::string_view key) { return tag.name < key; });
-    return found != NamedTags.end() && found->name == folded ? found->id : TagId::Other;
+        std::lower_bound(KeyedTags.begin(), KeyedTags.end(), key,
+                         [](const KeyedTag &tag, const NameKey &wanted) { return tag.key < wanted; });
+    return found != KeyedTags.end() && found->key == key ? found->id : TagId::Other;
 }
 
 } // namespace quendrel
