@@ -202,11 +202,14 @@ const Shape Shapes[] = {
     {"<p><li>^n", "<p><li>", ""},
 };
 
-void depthRows(double flatNanosecondsPerByte)
+// Each shape's cost per byte beside its own row at n = 1000, where the stack is shallow, and
+// beside the dense page's.
+void depthRows(double densePerByte)
 {
-    std::printf("\n%-22s %9s %12s %10s %s\n", "deep page", "n", "bytes", "ns/byte",
-                "ratio to the dense page");
+    std::printf("\n%-22s %9s %12s %10s %9s %9s\n", "deep page", "n", "bytes", "ns/byte", "/ n=1000",
+                "/ dense");
     for (const Shape &shape : Shapes) {
+        double shallowPerByte = 0;
         for (std::size_t n = 1000; n <= 1000000; n *= 10) {
             std::string html = "<!DOCTYPE html><body>";
             for (std::size_t i = 0; i < n; ++i)
@@ -216,10 +219,12 @@ void depthRows(double flatNanosecondsPerByte)
             html += "</b><a href=\"mailto:x@y.de\">x@y.de</a>";
             const double seconds = secondsFor([&] { (void)quendrel::ProtectMailtoLinks(html); }, 1);
             const double perByte = seconds * 1e9 / static_cast<double>(html.size());
-            std::printf("%-22s %9zu %12zu %10.2f %6.2f%s\n", shape.name, n, html.size(), perByte,
-                        perByte / flatNanosecondsPerByte,
-                        n == 1000000 && perByte > DepthRatioAim * flatNanosecondsPerByte
-                            ? "  (aim missed)"
+            if (n == 1000)
+                shallowPerByte = perByte;
+            std::printf("%-22s %9zu %12zu %10.2f %9.2f %9.2f%s\n", shape.name, n, html.size(),
+                        perByte, perByte / shallowPerByte, perByte / densePerByte,
+                        n == 1000000 && perByte > DepthRatioAim * shallowPerByte
+                            ? "  (aim: at most 2 times n=1000)"
                             : "");
         }
     }

@@ -75,6 +75,7 @@ const TreeCase treeCases[] = {
     // void elements never stay open, whatever came before
     {"area_after_svg", "<svg></svg><area href=x>", "svg:svg area"},
     {"area_in_math_text_integration_point", "<math><mi><area href=x>", "math:math math:mi area"},
+    {"area_closes_at_once", "<math><mi><area></mi><a>", "math:math math:mi area math:a"},
     // foreign content and its integration points
     {"annotation_encoding_decoded", R"(<math><annotation-xml encoding="text&#47;HTML"><a>)",
      "math:math math:annotation-xml a"},
