@@ -86,6 +86,8 @@ const TreeCase treeCases[] = {
     {"mglyph_stays_mathml", "<math><mi><mglyph><b>", "math:math math:mi math:mglyph b"},
     {"svg_html_integration_points", "<svg><foreignObject><style>x</style><title><a>",
      "svg:svg svg:foreignObject style[rawtext] title[rcdata]"},
+    {"integration_point_bounds_scope", "<p><svg><foreignObject><p></p></foreignObject><a>",
+     "p svg:svg svg:foreignObject p svg:a"},
     {"svg_title_is_not_rcdata", "<svg><title><a>", "svg:svg svg:title a"},
     {"breakout_tags", "<svg><font><font color=red><svg><li><svg><span>",
      "svg:svg svg:font font svg:svg li svg:svg span"},
