@@ -20,7 +20,7 @@ void appendNavigation(std::string &html)
 {
     html += "<header class=\"site-header\"><nav aria-label=\"Hauptmenü\"><ul class=\"menu\">\n";
     for (std::size_t item = 0; item < 12; ++item) {
-        html += "<li class=\"menu-item\"><a href=\"/" + word(item) + "/\" class=\"menu-link\">" +
+        html += R"(<li class="menu-item"><a href="/)" + word(item) + R"(/" class="menu-link">)" +
                 word(item) + "</a>";
         if (item % 3 == 0) {
             html += "<ul class=\"sub-menu\">";
@@ -59,14 +59,18 @@ std::string SitePage(std::size_t number)
     html += "<main id=\"content\">\n";
     std::size_t links = 0;
     for (std::size_t section = 0; html.size() < PageBytes; ++section) {
-        html += "<section class=\"block\"><h2 id=\"s" + std::to_string(section) + "\">" +
+        html += R"(<section class="block"><h2 id="s)" + std::to_string(section) + R"(">)" +
                 word(section) + "</h2>\n<!-- block " + std::to_string(section) + " -->\n";
         for (std::size_t paragraph = 0; paragraph < 3; ++paragraph) {
             html += "<p>";
             for (std::size_t n = 0; n < 70; ++n) {
                 const std::string w = word(number + section + paragraph + n);
                 if (n % 35 == 7)
-                    html += "<a href=\"/" + w + "/\">" + w + "</a> ";
+                    html.append(R"(<a href="/)")
+                        .append(w)
+                        .append(R"(/">)")
+                        .append(w)
+                        .append("</a> ");
                 else if (n % 35 == 20)
                     html += "<em>" + w + "</em> ";
                 else
@@ -75,14 +79,15 @@ std::string SitePage(std::size_t number)
             if (section % 6 == 2 && paragraph == 1 && links < LinksPerPage) {
                 const std::string address =
                     "team" + std::to_string(number) + "-" + std::to_string(links++) + "@mail.de";
-                html += "Schreiben Sie an <a href=\"mailto:" + address + "\">" + address + "</a>. ";
+                html.append(R"(Schreiben Sie an <a href="mailto:)").append(address).append(R"(">)");
+                html.append(address).append("</a>. ");
             }
             html += "</p>\n";
         }
         if (section % 3 == 1)
             appendTable(html, number + section);
         html += "<figure><img src=\"/img/" + std::to_string(section) +
-                ".jpg\" alt=\"Bild\" width=\"300\"><figcaption>" + word(section) +
+                R"(.jpg" alt="Bild" width="300"><figcaption>)" + word(section) +
                 "</figcaption></figure></section>\n";
     }
     html += "</main>\n<footer><p>&copy; 2026 &middot; <a href=\"/impressum/\">Impressum</a>"

@@ -76,8 +76,8 @@ void appendProtected(std::string &out, std::u32string_view text)
 // neither "m" nor the "&" of a reference that might stand for it.
 bool mayBeMailto(std::string_view href)
 {
-    const auto first = std::find_if(href.begin(), href.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    const auto *const first = std::find_if(
+        href.begin(), href.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
     return first != href.end() && (*first == 'm' || *first == 'M' || *first == '&');
 }
 

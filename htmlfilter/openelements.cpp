@@ -3,6 +3,7 @@
 #include "characterreferences.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -467,7 +468,7 @@ void OpenElements::pushFormatting(const StartTag &tag)
     if (m_formattingAfterMarker[id] >= 3) {
         Position earliest = None;
         int equal = 0;
-        for (Position entry = static_cast<Position>(m_formatting.size()); entry-- > 0;) {
+        for (auto entry = static_cast<Position>(m_formatting.size()); entry-- > 0;) {
             const FormattingEntry &candidate = m_formatting[entry];
             if (candidate.marker)
                 break;
@@ -530,7 +531,7 @@ OpenElements::Position OpenElements::lastFormattingAfterMarker(TagId id) const
 {
     if (!isFormatting(id) || m_formattingAfterMarker[static_cast<std::size_t>(id)] == 0)
         return None;
-    for (Position entry = static_cast<Position>(m_formatting.size()); entry-- > 0;) {
+    for (auto entry = static_cast<Position>(m_formatting.size()); entry-- > 0;) {
         if (m_formatting[entry].marker)
             return None;
         if (m_formatting[entry].id == id)
@@ -610,7 +611,7 @@ bool OpenElements::adoptionAgency(const StartTag &tag)
         std::vector<Element> above(m_stack.begin() + furthest, m_stack.end());
         Element moved = m_stack[formatting];
         popTo(formatting);
-        for (Element &element : kept)
+        for (const Element &element : kept)
             pushElement(element);
         pushElement(above.front());
         pushElement(moved);
@@ -618,15 +619,16 @@ bool OpenElements::adoptionAgency(const StartTag &tag)
             pushElement(*element);
         // The entries past the third go, and the formatting element's entry moves to the
         // bookmark.
-        std::sort(dropEntries.begin(), dropEntries.end());
-        for (auto drop = dropEntries.rbegin(); drop != dropEntries.rend(); ++drop) {
-            if (*drop < bookmark)
+        std::sort(dropEntries.begin(), dropEntries.end(), std::greater<>());
+        for (const Position drop : dropEntries) {
+            if (drop < bookmark)
                 --bookmark;
-            removeFormattingEntry(*drop);
+            removeFormattingEntry(drop);
         }
-        Position from = entry;
-        for (const Position drop : dropEntries)
-            from -= drop < entry;
+        const Position from =
+            entry -
+            static_cast<Position>(std::count_if(dropEntries.begin(), dropEntries.end(),
+                                                [entry](Position drop) { return drop < entry; }));
         if (bookmark > from + 1 || bookmark < from) {
             FormattingEntry record = std::move(m_formatting[from]);
             const Position target = bookmark > from ? bookmark - 1 : bookmark;
@@ -848,9 +850,7 @@ TextState OpenElements::pushRawText(StartTag &tag, TextState state)
 TextState OpenElements::startIn(Mode mode, StartTag &tag)
 {
     switch (mode) {
-    case Mode::Initial:
-        m_mode = Mode::BeforeHtml;
-        [[fallthrough]];
+    case Mode::Initial: // without a doctype: quirks mode, as m_quirks starts
     case Mode::BeforeHtml:
         // before html insertion mode
         m_mode = Mode::BeforeHead;

@@ -195,9 +195,9 @@ TagId LookUpTagId(std::string_view name)
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
     const NameKey key = keyOf(std::string_view(lower.data(), name.size()));
-    const auto *found =
-        std::lower_bound(KeyedTags.begin(), KeyedTags.end(), key,
-                         [](const KeyedTag &tag, const NameKey &wanted) { return tag.key < wanted; });
+    const auto *found = std::lower_bound(
+        KeyedTags.begin(), KeyedTags.end(), key,
+        [](const KeyedTag &tag, const NameKey &wanted) { return tag.key < wanted; });
     return found != KeyedTags.end() && found->key == key ? found->id : TagId::Other;
 }
 

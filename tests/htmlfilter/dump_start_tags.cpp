@@ -4,6 +4,7 @@
 
 #include "htmltokenizer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -27,8 +28,9 @@ const char *namespaceName(quendrel::Namespace ns)
 std::string lower(std::string_view name)
 {
     std::string text(name);
-    for (char &c : text)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return text;
 }
 

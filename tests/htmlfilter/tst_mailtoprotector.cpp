@@ -32,7 +32,7 @@ TEST_P(LinkScheme, IsReadAsTheUrlParserReadsIt)
     const auto filtered = ProtectMailtoLinks(page);
     ASSERT_TRUE(filtered);
     EXPECT_EQ(filtered->links, GetParam().mailto ? 1U : 0U) << filtered->html;
-    EXPECT_EQ(filtered->html.find("@") == std::string::npos, GetParam().mailto) << filtered->html;
+    EXPECT_EQ(filtered->html.find('@') == std::string::npos, GetParam().mailto) << filtered->html;
 }
 
 const HrefCase hrefCases[] = {
