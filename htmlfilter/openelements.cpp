@@ -65,14 +65,6 @@ constexpr bool isSvgIntegrationPoint(TagId id)
     return isAnyOf(id, {TagId::ForeignObject, TagId::Desc, TagId::Title});
 }
 
-constexpr bool isVoid(TagId id)
-{
-    return isAnyOf(id, {TagId::Area, TagId::Br, TagId::Embed, TagId::Img, TagId::Keygen, TagId::Wbr,
-                        TagId::Input, TagId::Param, TagId::Source, TagId::Track, TagId::Hr,
-                        TagId::Base, TagId::Basefont, TagId::Bgsound, TagId::Link, TagId::Meta,
-                        TagId::Col, TagId::Frame});
-}
-
 constexpr Ids ImpliedEndTags = {TagId::Dd, TagId::Dt, TagId::Li, TagId::Optgroup, TagId::Option,
                                 TagId::P,  TagId::Rb, TagId::Rp, TagId::Rt,       TagId::Rtc};
 
