@@ -1,10 +1,12 @@
 #include "openelements.h"
 
 #include "characterreferences.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace quendrel {
@@ -453,33 +455,68 @@ void OpenElements::leaveForeignContent()
 
 // --- The list of active formatting elements ------------------------------------------------
 
+// Noah's Ark clause: at most three entries with the same tag and attributes after the last
+// marker. Entries are counted by a hash of both, so the list is searched only when three may
+// be equal.
 void OpenElements::pushFormatting(const StartTag &tag)
 {
-    const auto id = static_cast<std::size_t>(tag.id);
-    // Noah's Ark clause: at most three equal entries after the last marker.
-    if (m_formattingAfterMarker[id] >= 3) {
+    const std::uint64_t key = formattingKey(tag);
+    if (const auto equal = m_level.equal.find(key);
+        equal != m_level.equal.end() && equal->second >= 3) {
         Position earliest = None;
-        int equal = 0;
+        int same = 0;
         for (auto entry = static_cast<Position>(m_formatting.size()); entry-- > 0;) {
             const FormattingEntry &candidate = m_formatting[entry];
             if (candidate.marker)
                 break;
-            if (candidate.id == tag.id && sameAttributes(candidate.attributes, tag.attributes)) {
-                ++equal;
+            if (candidate.key == key && candidate.id == tag.id &&
+                sameAttributes(candidate.attributes, tag.attributes)) {
+                ++same;
                 earliest = entry;
             }
         }
-        if (equal >= 3)
+        if (same >= 3)
             removeFormattingEntry(earliest);
     }
     FormattingEntry entry;
     entry.id = tag.id;
     entry.name = tag.name;
     entry.attributes = tag.attributes;
+    entry.key = key;
     entry.element = static_cast<Position>(m_stack.size() - 1);
-    m_stack.back().formatting = static_cast<Position>(m_formatting.size());
+    const auto at = static_cast<Position>(m_formatting.size());
+    m_stack.back().formatting = at;
     m_formatting.push_back(std::move(entry));
-    ++m_formattingAfterMarker[id];
+    ++m_level.counts[static_cast<std::size_t>(tag.id)];
+    ++m_level.equal[key];
+    if (!m_level.lastStale)
+        m_level.last[static_cast<std::size_t>(tag.id)] = at;
+}
+
+// The tag and its attributes as their values are parsed, in any order, as one number.
+std::uint64_t OpenElements::formattingKey(const StartTag &tag)
+{
+    std::uint64_t key = static_cast<std::uint64_t>(tag.id) * 0x9E3779B97F4A7C15ULL;
+    const CaseInsensitiveHash hash;
+    for (auto attribute = tag.attributes.begin(); attribute != tag.attributes.end(); ++attribute) {
+        const bool first =
+            std::none_of(tag.attributes.begin(), attribute, [&](const TagAttribute &earlier) {
+                return EqualIgnoringAsciiCase(earlier.name, attribute->name);
+            });
+        if (!first)
+            continue;
+        std::string value;
+        if (attribute->value.find('&') == std::string_view::npos) {
+            value = attribute->value;
+        } else {
+            for (const char32_t code :
+                 DecodeCharacterReferences(attribute->value, ReferenceContext::AttributeValue))
+                AppendUtf8(value, code);
+        }
+        // Summed, so that the order of the attributes does not count.
+        key += (hash(attribute->name) * 31) ^ std::hash<std::string>()(value);
+    }
+    return key;
 }
 
 void OpenElements::pushMarker()
@@ -487,8 +524,8 @@ void OpenElements::pushMarker()
     FormattingEntry marker;
     marker.marker = true;
     m_formatting.push_back(std::move(marker));
-    m_countsBeforeMarkers.push_back(m_formattingAfterMarker);
-    m_formattingAfterMarker.fill(0);
+    m_outerLevels.push_back(std::move(m_level));
+    m_level = MarkerLevel();
 }
 
 void OpenElements::clearFormattingToMarker()
@@ -499,19 +536,22 @@ void OpenElements::clearFormattingToMarker()
         if (entry.element != None)
             m_stack[entry.element].formatting = None;
         if (entry.marker) {
-            m_formattingAfterMarker = m_countsBeforeMarkers.back();
-            m_countsBeforeMarkers.pop_back();
+            m_level = std::move(m_outerLevels.back());
+            m_outerLevels.pop_back();
             return;
         }
     }
-    m_formattingAfterMarker.fill(0);
+    m_level = MarkerLevel();
 }
 
 void OpenElements::removeFormattingEntry(Position entry)
 {
-    if (m_formatting[entry].element != None)
-        m_stack[m_formatting[entry].element].formatting = None;
-    --m_formattingAfterMarker[static_cast<std::size_t>(m_formatting[entry].id)];
+    const FormattingEntry &removed = m_formatting[entry];
+    if (removed.element != None)
+        m_stack[removed.element].formatting = None;
+    --m_level.counts[static_cast<std::size_t>(removed.id)];
+    --m_level.equal[removed.key];
+    m_level.lastStale = true;
     m_formatting.erase(m_formatting.begin() + entry);
     for (Position later = entry; later < m_formatting.size(); ++later) {
         if (m_formatting[later].element != None)
@@ -519,17 +559,25 @@ void OpenElements::removeFormattingEntry(Position entry)
     }
 }
 
-OpenElements::Position OpenElements::lastFormattingAfterMarker(TagId id) const
+// The last entry of the tag after the last marker, kept per tag while entries are only added;
+// after an entry left the middle of the list, one walk finds them all again.
+OpenElements::Position OpenElements::lastFormattingAfterMarker(TagId id)
 {
-    if (!isFormatting(id) || m_formattingAfterMarker[static_cast<std::size_t>(id)] == 0)
+    if (!isFormatting(id) || m_level.counts[static_cast<std::size_t>(id)] == 0)
         return None;
-    for (auto entry = static_cast<Position>(m_formatting.size()); entry-- > 0;) {
-        if (m_formatting[entry].marker)
-            return None;
-        if (m_formatting[entry].id == id)
-            return entry;
+    if (m_level.lastStale) {
+        m_level.last.fill(None);
+        for (auto entry = static_cast<Position>(m_formatting.size()); entry-- > 0;) {
+            const FormattingEntry &candidate = m_formatting[entry];
+            if (candidate.marker)
+                break;
+            Position &last = m_level.last[static_cast<std::size_t>(candidate.id)];
+            if (last == None)
+                last = entry;
+        }
+        m_level.lastStale = false;
     }
-    return None;
+    return m_level.last[static_cast<std::size_t>(id)];
 }
 
 void OpenElements::reconstructFormatting()
@@ -626,6 +674,7 @@ bool OpenElements::adoptionAgency(const StartTag &tag)
             const Position target = bookmark > from ? bookmark - 1 : bookmark;
             m_formatting.erase(m_formatting.begin() + from);
             m_formatting.insert(m_formatting.begin() + target, std::move(record));
+            m_level.lastStale = true;
             const Position low = std::min(from, target);
             const Position high = std::max(from, target);
             for (Position later = low; later <= high; ++later) {

@@ -112,7 +112,16 @@ private:
         TagId id = TagId::Other;
         std::string_view name;
         std::vector<TagAttribute> attributes;
+        std::uint64_t key = 0;   ///< the tag and its attributes, for the Noah's Ark clause
         Position element = None; ///< its element on the stack, None once popped
+    };
+    // What is kept of the entries after one marker.
+    struct MarkerLevel {
+        MarkerLevel() { last.fill(None); }
+        std::array<std::uint32_t, IdCount> counts{}; ///< entries per tag
+        std::array<Position, IdCount> last{};        ///< the last entry per tag, unless stale
+        bool lastStale = false;
+        std::unordered_map<std::uint64_t, std::uint32_t> equal; ///< entries per key
     };
     struct CaseInsensitiveHash {
         std::size_t operator()(std::string_view name) const;
@@ -182,7 +191,8 @@ private:
     void pushMarker();
     void clearFormattingToMarker();
     void removeFormattingEntry(Position entry);
-    Position lastFormattingAfterMarker(TagId id) const;
+    Position lastFormattingAfterMarker(TagId id);
+    static std::uint64_t formattingKey(const StartTag &tag);
     void reconstructFormatting();
     bool adoptionAgency(const StartTag &tag);
     void anyOtherEndTag(const StartTag &tag);
@@ -194,8 +204,8 @@ private:
     NameChains m_nearestOtherHtml;
     NameChains m_nearestOtherForeign;
     std::array<Position, KeyCount> m_nearestForeignKey{};
-    std::array<std::uint32_t, IdCount> m_formattingAfterMarker{};
-    std::vector<std::array<std::uint32_t, IdCount>> m_countsBeforeMarkers;
+    MarkerLevel m_level;
+    std::vector<MarkerLevel> m_outerLevels;
     std::vector<Mode> m_templateModes;
     Mode m_mode = Mode::Initial;
     Mode m_originalMode = Mode::Initial;
