@@ -91,6 +91,7 @@ std::size_t scriptDataEnd(std::string_view source, std::size_t at)
     constexpr int EscapeOpenDashes = 2; // "<!--" leaves the two dashes that "-->" needs
     ScriptRun run = ScriptRun::Data;
     int dashes = 0;
+    // script data escaped less-than sign state, then end tag open or double escape start
     const auto lessThanInEscaped = [&] {
         if (isEndTagAt(source, at, Script))
             return true;
@@ -104,6 +105,7 @@ std::size_t scriptDataEnd(std::string_view source, std::size_t at)
         }
         return false;
     };
+    // script data double escaped less-than sign state, then double escape end
     const auto lessThanInDoubleEscaped = [&] {
         if (source.compare(at, 2, "</") != 0) {
             ++at;
@@ -122,6 +124,7 @@ std::size_t scriptDataEnd(std::string_view source, std::size_t at)
     while (at < source.size()) {
         const char c = source[at];
         if (run == ScriptRun::Data) {
+            // script data state, script data less-than sign and escape start states
             if (c == '<' && isEndTagAt(source, at, Script))
                 return at;
             if (c == '<' && source.compare(at + 1, 3, "!--") == 0) {
@@ -133,6 +136,7 @@ std::size_t scriptDataEnd(std::string_view source, std::size_t at)
             ++at;
             continue;
         }
+        // script data escaped / double escaped states, with their dash states
         if (c == '<') {
             if (run == ScriptRun::Escaped ? lessThanInEscaped()
                                           : (lessThanInDoubleEscaped(), false))
@@ -350,6 +354,8 @@ const Token *HtmlTokenizer::rawContentToken()
     if (m_rawState == TextState::ScriptData) {
         end = scriptDataEnd(m_source, m_at);
     } else if (m_rawState != TextState::Plaintext) {
+        // RCDATA / RAWTEXT less-than sign, end tag open and end tag name states: only the
+        // element's own end tag ends its content
         for (std::size_t at = m_source.find("</", m_at); at != npos;
              at = m_source.find("</", at + 1)) {
             if (isEndTagAt(m_source, at, m_rawElement.name)) {
@@ -389,6 +395,7 @@ bool HtmlTokenizer::readTag(std::size_t open, StartTag &tag)
 {
     std::size_t at = open + (m_source[open + 1] == '/' ? 2 : 1);
     const std::size_t nameStart = at;
+    // tag name state
     while (at < m_source.size() && !isTagNameEnd(m_source, at))
         ++at;
     tag.name = m_source.substr(nameStart, at - nameStart);
@@ -410,12 +417,14 @@ bool HtmlTokenizer::readAttributes(std::size_t &at, StartTag &tag)
             ++at;
         return at < size;
     };
+    // before attribute name state
     while (skipWhitespace()) {
         if (m_source[at] == '>') {
             ++at;
             return true;
         }
         if (m_source[at] == '/') {
+            // self-closing start tag state
             if (++at < size && m_source[at] == '>') {
                 tag.selfClosing = true;
                 ++at;
@@ -423,20 +432,23 @@ bool HtmlTokenizer::readAttributes(std::size_t &at, StartTag &tag)
             }
             continue;
         }
-        // The first character belongs to the name even when it is "=".
+        // attribute name state: the first character belongs to the name even when it is "="
         TagAttribute attribute;
         const std::size_t nameStart = at++;
         while (at < size && !isTagNameEnd(m_source, at) && m_source[at] != '=')
             ++at;
         attribute.name = m_source.substr(nameStart, at - nameStart);
+        // after attribute name state
         if (!skipWhitespace())
             return false;
         if (m_source[at] == '=') {
             ++at;
+            // before attribute value state
             if (!skipWhitespace())
                 return false;
             const char c = m_source[at];
             if (c == '"' || c == '\'') {
+                // attribute value (double-quoted) and (single-quoted) states
                 attribute.quote = c;
                 attribute.valueBegin = at + 1;
                 attribute.valueEnd = m_source.find(c, at + 1);
@@ -444,6 +456,7 @@ bool HtmlTokenizer::readAttributes(std::size_t &at, StartTag &tag)
                     return false;
                 at = attribute.valueEnd + 1;
             } else {
+                // attribute value (unquoted) state
                 attribute.valueBegin = at;
                 while (at < size && !isWhitespace(m_source[at]) && m_source[at] != '>')
                     ++at;
