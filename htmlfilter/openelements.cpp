@@ -57,6 +57,18 @@ constexpr bool isSpecialHtml(TagId id)
                         TagId::Xmp});
 }
 
+// The containers whose start tag closes an open p, as p's own does, and whose end tag closes
+// them in scope.
+constexpr bool isBlockContainer(TagId id)
+{
+    return isAnyOf(id, {TagId::Address, TagId::Article, TagId::Aside,    TagId::Blockquote,
+                        TagId::Center,  TagId::Details, TagId::Dialog,   TagId::Dir,
+                        TagId::Div,     TagId::Dl,      TagId::Fieldset, TagId::Figcaption,
+                        TagId::Figure,  TagId::Footer,  TagId::Header,   TagId::Hgroup,
+                        TagId::Main,    TagId::Menu,    TagId::Nav,      TagId::Ol,
+                        TagId::Search,  TagId::Section, TagId::Summary,  TagId::Ul});
+}
+
 constexpr bool isMathTextIntegrationPoint(TagId id)
 {
     return isAnyOf(id, {TagId::Mi, TagId::Mo, TagId::Mn, TagId::Ms, TagId::Mtext});
@@ -1057,6 +1069,11 @@ TextState OpenElements::startInBody(StartTag &tag)
     };
     if (tag.id == TagId::Image)
         tag.id = TagId::Img; // "in body" reads image as img
+    if (isBlockContainer(tag.id) || tag.id == TagId::P) {
+        closeParagraphInButtonScope();
+        push(tag);
+        return TextState::Data;
+    }
     switch (tag.id) {
     case TagId::Html:
         tag.owner = hasTemplate() ? AttributeOwner::None : AttributeOwner::HtmlElement;
@@ -1084,34 +1101,6 @@ TextState OpenElements::startInBody(StartTag &tag)
         popTo(1);
         push(tag);
         m_mode = Mode::InFrameset;
-        return TextState::Data;
-    case TagId::Address:
-    case TagId::Article:
-    case TagId::Aside:
-    case TagId::Blockquote:
-    case TagId::Center:
-    case TagId::Details:
-    case TagId::Dialog:
-    case TagId::Dir:
-    case TagId::Div:
-    case TagId::Dl:
-    case TagId::Fieldset:
-    case TagId::Figcaption:
-    case TagId::Figure:
-    case TagId::Footer:
-    case TagId::Header:
-    case TagId::Hgroup:
-    case TagId::Main:
-    case TagId::Menu:
-    case TagId::Nav:
-    case TagId::Ol:
-    case TagId::P:
-    case TagId::Search:
-    case TagId::Section:
-    case TagId::Summary:
-    case TagId::Ul:
-        closeParagraphInButtonScope();
-        push(tag);
         return TextState::Data;
     case TagId::H1:
     case TagId::H2:
@@ -1642,6 +1631,11 @@ void OpenElements::endInBody(const StartTag &tag)
         popUntil(id);
         return true;
     };
+    if (isBlockContainer(tag.id) ||
+        isAnyOf(tag.id, {TagId::Button, TagId::Listing, TagId::Pre, TagId::Select})) {
+        closeInScope(tag.id, DefaultScope, TagId::Other);
+        return;
+    }
     switch (tag.id) {
     case TagId::Template:
         endTemplate();
@@ -1651,36 +1645,6 @@ void OpenElements::endInBody(const StartTag &tag)
         if (!inScope(static_cast<std::size_t>(TagId::Body), DefaultScope))
             return;
         m_mode = tag.id == TagId::Body ? Mode::AfterBody : Mode::AfterAfterBody;
-        return;
-    case TagId::Address:
-    case TagId::Article:
-    case TagId::Aside:
-    case TagId::Blockquote:
-    case TagId::Button:
-    case TagId::Center:
-    case TagId::Details:
-    case TagId::Dialog:
-    case TagId::Dir:
-    case TagId::Div:
-    case TagId::Dl:
-    case TagId::Fieldset:
-    case TagId::Figcaption:
-    case TagId::Figure:
-    case TagId::Footer:
-    case TagId::Header:
-    case TagId::Hgroup:
-    case TagId::Listing:
-    case TagId::Main:
-    case TagId::Menu:
-    case TagId::Nav:
-    case TagId::Ol:
-    case TagId::Pre:
-    case TagId::Search:
-    case TagId::Section:
-    case TagId::Select:
-    case TagId::Summary:
-    case TagId::Ul:
-        closeInScope(tag.id, DefaultScope, TagId::Other);
         return;
     case TagId::Form:
         endForm();
