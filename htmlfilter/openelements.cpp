@@ -906,25 +906,13 @@ TextState OpenElements::startIn(Mode mode, StartTag &tag)
     case Mode::Initial: // without a doctype: quirks mode, as m_quirks starts
     case Mode::BeforeHtml:
         // before html insertion mode
-        m_mode = Mode::BeforeHead;
-        if (tag.id == TagId::Html) {
-            push(tag);
-            return TextState::Data;
-        }
-        pushHtml(TagId::Html, "html");
-        return startIn(m_mode, tag);
+        return insertOrImply(tag, TagId::Html, "html", Mode::BeforeHead);
     case Mode::BeforeHead:
         // before head insertion mode
         if (tag.id == TagId::Html)
             return startInBody(tag);
         m_headSeen = true;
-        m_mode = Mode::InHead;
-        if (tag.id == TagId::Head) {
-            push(tag);
-            return TextState::Data;
-        }
-        pushHtml(TagId::Head, "head");
-        return startIn(m_mode, tag);
+        return insertOrImply(tag, TagId::Head, "head", Mode::InHead);
     case Mode::InHead:
         // in head insertion mode
         if (tag.id == TagId::Html)
@@ -1014,6 +1002,19 @@ TextState OpenElements::startIn(Mode mode, StartTag &tag)
         return startInFrameset(mode, tag);
     }
     return TextState::Data;
+}
+
+// Switches to \a next and inserts the element of \a tag when it is \a id; otherwise inserts the
+// element \a id implies and reprocesses the tag.
+TextState OpenElements::insertOrImply(StartTag &tag, TagId id, std::string_view name, Mode next)
+{
+    m_mode = next;
+    if (tag.id == id) {
+        push(tag);
+        return TextState::Data;
+    }
+    pushHtml(id, name);
+    return startIn(m_mode, tag);
 }
 
 bool OpenElements::isHeadContent(TagId id)
@@ -1348,13 +1349,7 @@ TextState OpenElements::startInTable(StartTag &tag)
     case TagId::Colgroup:
     case TagId::Col:
         clearBackTo(tableContext);
-        m_mode = Mode::InColumnGroup;
-        if (tag.id == TagId::Colgroup) {
-            push(tag);
-            return TextState::Data;
-        }
-        pushHtml(TagId::Colgroup, "colgroup");
-        return startIn(m_mode, tag);
+        return insertOrImply(tag, TagId::Colgroup, "colgroup", Mode::InColumnGroup);
     case TagId::Tbody:
     case TagId::Tfoot:
     case TagId::Thead:
@@ -1416,13 +1411,7 @@ TextState OpenElements::startInTableParts(Mode mode, StartTag &tag)
         // in table body insertion mode
         if (tag.id == TagId::Tr || tag.id == TagId::Td || tag.id == TagId::Th) {
             clearBackTo(bodyContext);
-            m_mode = Mode::InRow;
-            if (tag.id == TagId::Tr) {
-                push(tag);
-                return TextState::Data;
-            }
-            pushHtml(TagId::Tr, "tr");
-            return startIn(m_mode, tag);
+            return insertOrImply(tag, TagId::Tr, "tr", Mode::InRow);
         }
         if (tableStructure) {
             if (!inScope(TableSection, TableScope))

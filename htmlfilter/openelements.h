@@ -143,6 +143,7 @@ private:
     TextState startIn(Mode mode, StartTag &tag);
     void endIn(Mode mode, const StartTag &tag);
     void textIn(Mode mode, std::string_view run);
+    TextState insertOrImply(StartTag &tag, TagId id, std::string_view name, Mode next);
     static bool isHeadContent(TagId id);
     TextState startInHead(StartTag &tag);
     void endTemplate();
