@@ -37,10 +37,12 @@ function illegibleLinks(output, document) {
             const href = node.attrs.find((a) => a.name === 'href' && !a.prefix) ||
                 (node.namespaceURI === SVG && node.attrs.find((a) => a.name === 'href' && a.prefix === 'xlink'));
             if (href && urlBeforeScheme(href.value).toLowerCase().startsWith('mailto:')) {
+                // An element the adoption agency recreates has no location: its attributes are
+                // those of the element it copies, which is checked where it stands.
                 const attrs = node.sourceCodeLocation && node.sourceCodeLocation.attrs;
                 const location = attrs && (attrs[href.prefix ? `${href.prefix}:${href.name}` : href.name]);
                 const spelled = location ? output.slice(location.startOffset, location.endOffset) : '';
-                if (!location || spelled.includes('@') || /mailto/i.test(spelled))
+                if (location && (spelled.includes('@') || /mailto/i.test(spelled)))
                     problems.push(`the link ${JSON.stringify(href.value)} stands legible: ${spelled}`);
             }
         }
@@ -51,8 +53,16 @@ function illegibleLinks(output, document) {
     return problems;
 }
 
+// A browser's decoder drops the byte order mark before the parser, whose offsets then start
+// after it.
+function withoutBom(text) {
+    return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+}
+
 function judge(page, output) {
     if (PARSE5_DIFFERS.test(page)) return 'skip';
+    page = withoutBom(page);
+    output = withoutBom(output);
     const before = dump(parse5.parse(page), 0, []).join('\n');
     const parsed = parse5.parse(output, { sourceCodeLocationInfo: true });
     if (dump(parsed, 0, []).join('\n') !== before) return 'the filtered page parses to another tree';
