@@ -62,9 +62,14 @@ def link_target(element):
     href = element.getAttribute("href") if element.hasAttribute("href") else None
     if href is None and element.namespaceURI == SVG and element.hasAttributeNS(XLINK, "href"):
         href = element.getAttributeNS(XLINK, "href")
-    if href is None or not href.strip(WHITESPACE).lower().startswith("mailto:"):
+    if href is None or not url_before_scheme(href).lower().startswith("mailto:"):
         return None
     return href
+
+
+def url_before_scheme(value):
+    """The URL parser strips C0 controls and spaces around the value and drops tabs and newlines."""
+    return re.sub("[\t\n\r]", "", value.strip("".join(map(chr, range(0x21)))))
 
 
 def raw_texts(node):
