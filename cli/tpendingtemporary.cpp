@@ -1,0 +1,87 @@
+#include "tpendingtemporary.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace quendrel {
+
+#ifndef _WIN32
+
+namespace {
+
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Only what a signal handler may touch.
+volatile sig_atomic_t pendingFolder = -1;
+char pendingName[64];
+
+extern "C" void removePendingAndEnd(int signal)
+{
+    if (pendingFolder >= 0)
+        unlinkat(pendingFolder, pendingName, 0);
+    // The default action ends the program with the signal once the handler returns, since the
+    // signal stays blocked till then.
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void installHandlers()
+{
+    struct sigaction action {
+    };
+    action.sa_handler = removePendingAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : EndingSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (const int signal : EndingSignals) {
+        struct sigaction previous {
+        };
+        // A signal ignored by whoever started the program stays ignored, as nohup wants.
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
+}
+
+sigset_t endingSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : EndingSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+} // namespace
+
+TPendingTemporary::TPendingTemporary()
+{
+    static const bool installed = (installHandlers(), true);
+    (void)installed;
+    const sigset_t set = endingSignals();
+    sigprocmask(SIG_BLOCK, &set, &m_saved);
+}
+
+TPendingTemporary::~TPendingTemporary()
+{
+    sigprocmask(SIG_SETMASK, &m_saved, nullptr);
+}
+
+void TPendingTemporary::set(int folder, const char *name)
+{
+    std::strncpy(pendingName, name, sizeof pendingName - 1);
+    pendingFolder = folder;
+}
+
+void TPendingTemporary::clear()
+{
+    pendingFolder = -1;
+}
+
+#endif
+
+} // namespace quendrel
