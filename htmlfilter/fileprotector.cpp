@@ -81,14 +81,19 @@ FileKind KindOfFile(std::string_view name, std::string_view bytes)
 
 FileProtection ProtectFile(std::string_view name, std::string_view bytes)
 {
-    const FileKind kind = KindOfFile(name, bytes);
+    return ProtectFileOfKind(KindOfFile(name, bytes), name, bytes);
+}
+
+FileProtection ProtectFileOfKind(FileKind kind, std::string_view name, std::string_view bytes)
+{
     const bool utf8 = IsValidUtf8(bytes);
     AddressRewriter rewriter(bytes);
     std::string reason;
+    std::size_t links = 0;
     if (!utf8) {
         reason = "in a file that is not UTF-8";
     } else if (kind == FileKind::Html) {
-        ProtectHtmlPage(rewriter, bytes);
+        links = ProtectHtmlPage(rewriter, bytes);
     } else if (kind == FileKind::Xml && !ProtectXmlDocument(rewriter, bytes)) {
         reason = "in a file that is not well-formed XML";
     } else if (kind == FileKind::Json && !ProtectJsonText(rewriter, bytes, 0, bytes.size())) {
@@ -99,7 +104,7 @@ FileProtection ProtectFile(std::string_view name, std::string_view bytes)
     if (!reason.empty())
         rewriter.leaveWritten(0, bytes.size(), utf8, reason);
     ProtectionResult result = rewriter.finish();
-    return {std::move(result.bytes), placesOf(bytes, result.occurrences, utf8)};
+    return {std::move(result.bytes), placesOf(bytes, result.occurrences, utf8), links};
 }
 
 } // namespace quendrel

@@ -29,6 +29,7 @@ struct AddressPlace {
 struct FileProtection {
     std::string bytes;                ///< the file as it is to be; the same bytes when unchanged
     std::vector<AddressPlace> places; ///< every address that stood legible, in file order
+    std::size_t links = 0;            ///< of a page: its mailto links (ProtectHtmlPage)
 
     std::size_t protectedCount() const;
     std::size_t legibleCount() const { return places.size() - protectedCount(); }
@@ -41,5 +42,8 @@ struct FileProtection {
  * file: the name decides the kind and words the reasons.
  */
 FileProtection ProtectFile(std::string_view name, std::string_view bytes);
+
+/// Protects \a bytes as ProtectFile() does, read as a file of \a kind whatever its name.
+FileProtection ProtectFileOfKind(FileKind kind, std::string_view name, std::string_view bytes);
 
 } // namespace quendrel

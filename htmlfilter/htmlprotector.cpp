@@ -142,6 +142,8 @@ std::string_view reasonForRawText(const Token &token)
         return "in a script";
     if (token.state == TextState::Plaintext)
         return "in plaintext";
+    if (token.state == TextState::CdataSection)
+        return "in a CDATA section";
     if (token.element != nullptr && token.element->id == TagId::Style)
         return "in a style sheet";
     if (token.element != nullptr && token.element->id == TagId::Noscript)
@@ -213,10 +215,6 @@ private:
             if (m_rewriter.mayHoldAddress(begin, end))
                 m_rewriter.protect(decodeHtml(m_page, begin, end, ReferenceContext::Text),
                                    AppendCharacterReference);
-        } else if (token.state == TextState::CdataSection) {
-            if (m_rewriter.mayHoldAddress(begin, end))
-                m_rewriter.protect(DecodeWritten(m_page, begin, end, true),
-                                   AppendCharacterReference, "]]>", "<![CDATA[");
         } else if (!(isJsonScript(token) && ProtectJsonText(m_rewriter, m_page, begin, end))) {
             m_rewriter.leaveWritten(begin, end, true, reasonForRawText(token));
         }
