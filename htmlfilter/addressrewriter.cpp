@@ -54,14 +54,15 @@ void AddressRewriter::protect(const DecodedText &text, EscapeFunction escape,
     }
 }
 
-void AddressRewriter::replace(std::size_t begin, std::size_t end, std::string_view replacement)
+void AddressRewriter::replace(std::size_t begin, std::size_t end, std::string_view replacement,
+                              std::size_t at)
 {
     if (m_source.substr(begin, end - begin) == replacement)
         return;
     m_result.bytes.append(m_source.substr(m_copied, begin - m_copied));
     m_result.bytes += replacement;
     m_copied = end;
-    m_result.occurrences.push_back({begin, {}});
+    m_result.occurrences.push_back({at, {}});
 }
 
 void AddressRewriter::leave(const DecodedText &text, std::string_view why)

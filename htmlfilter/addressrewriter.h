@@ -48,9 +48,9 @@ public:
     void protect(const DecodedText &text, EscapeFunction escape, std::string_view before = {},
                  std::string_view after = {});
 
-    /// Writes \a replacement for the source bytes begin..end: one address protected when it
-    /// differs from them.
-    void replace(std::size_t begin, std::size_t end, std::string_view replacement);
+    /// Writes \a replacement for the source bytes begin..end: one address protected, at \a at,
+    /// when it differs from them.
+    void replace(std::size_t begin, std::size_t end, std::string_view replacement, std::size_t at);
 
     /// Counts every legible address of \a text as left, for the reason \a why.
     void leave(const DecodedText &text, std::string_view why);

@@ -247,7 +247,8 @@ private:
             std::string written;
             for (const char32_t code : address)
                 AppendCharacterReference(written, code);
-            m_rewriter.replace(text.sourceBegin(first), text.sourceEnd(last + 1), written);
+            m_rewriter.replace(text.sourceBegin(first), text.sourceEnd(last + 1), written,
+                               text.sourceBegin(first));
         } else if (m_rewriter.mayHoldAddress(begin, end)) {
             m_rewriter.protect(text, AppendCharacterReference);
         }
@@ -296,7 +297,8 @@ private:
             AppendCharacterReference(written, code);
         written += quote;
         const std::size_t quoted = attribute.quote != 0 ? 1 : 0;
-        m_rewriter.replace(attribute.valueBegin - quoted, attribute.valueEnd + quoted, written);
+        m_rewriter.replace(attribute.valueBegin - quoted, attribute.valueEnd + quoted, written,
+                           attribute.valueBegin);
     }
 
     // Tag and attribute names a browser reads as written.
