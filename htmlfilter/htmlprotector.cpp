@@ -3,6 +3,7 @@
 #include "characterreferences.h"
 #include "htmltokenizer.h"
 #include "jsonprotector.h"
+#include "mailtourl.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -11,14 +12,8 @@ namespace quendrel {
 
 namespace {
 
-constexpr std::u32string_view MailtoScheme = U"mailto:";
 // The longest name of a named character reference, with its "&" and ";", and room to spare.
 constexpr std::size_t LongestReferenceName = 40;
-
-constexpr bool isAsciiWhitespace(char32_t c)
-{
-    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\f' || c == U'\r';
-}
 
 constexpr bool isAsciiAlphanumeric(char c)
 {
@@ -28,22 +23,6 @@ constexpr bool isAsciiAlphanumeric(char c)
 constexpr char32_t asciiLower(char32_t c)
 {
     return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
-}
-
-template <typename View> View trimAsciiWhitespace(View text)
-{
-    while (!text.empty() && isAsciiWhitespace(static_cast<char32_t>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && isAsciiWhitespace(static_cast<char32_t>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool startsWithMailto(std::u32string_view url)
-{
-    return url.size() >= MailtoScheme.size() &&
-           std::equal(MailtoScheme.begin(), MailtoScheme.end(), url.begin(),
-                      [](char32_t scheme, char32_t c) { return scheme == asciiLower(c); });
 }
 
 // The bytes a reference may take from the "&" at \a amp on: a number, or a name with the ";"
@@ -108,16 +87,16 @@ DecodedText decodeHtml(std::string_view page, std::size_t begin, std::size_t end
 // Whether \a value, as written, can begin with "mailto:" once it is decoded and trimmed.
 bool mayStartMailto(std::string_view value)
 {
-    value = trimAsciiWhitespace(value);
+    value = TrimAsciiWhitespace(value);
     return !value.empty() && (value.front() == 'm' || value.front() == 'M' || value.front() == '&');
 }
 
 bool isJsonType(std::string_view type)
 {
     std::string essence;
-    for (const char c : trimAsciiWhitespace(type.substr(0, type.find(';'))))
+    for (const char c : TrimAsciiWhitespace(type.substr(0, type.find(';'))))
         essence += static_cast<char>(asciiLower(static_cast<char32_t>(c)));
-    essence = std::string(trimAsciiWhitespace(std::string_view(essence)));
+    essence = std::string(TrimAsciiWhitespace(std::string_view(essence)));
     return essence == "application/json" || essence == "text/json" || essence.ends_with("+json") ||
            essence == "importmap" || essence == "speculationrules";
 }
@@ -267,8 +246,8 @@ private:
                 continue;
             const DecodedText value = decodeHtml(m_page, attribute.valueBegin, attribute.valueEnd,
                                                  ReferenceContext::AttributeValue);
-            const std::u32string_view url = trimAsciiWhitespace(value.codes());
-            if (mayBeMailto && startsWithMailto(url)) {
+            const std::u32string_view url = TrimAsciiWhitespace(value.codes());
+            if (mayBeMailto && StartsWithMailto(url)) {
                 protectMailto(attribute);
                 if (&attribute == target)
                     link(tag, url);
