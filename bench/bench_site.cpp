@@ -5,6 +5,7 @@
 // shows whether the cost grows linearly with the site.
 #include "median.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,8 +87,8 @@ std::vector<std::string> generate(const fs::path &root, std::size_t pages)
         files.push_back(file.string());
         feed += "<item><title>Seite " + std::to_string(number) + "</title><description>&lt;p&gt;" +
                 summary(number) + "&lt;/p&gt;</description></item>\n";
-        index += std::string(number ? "," : "") + "{\"title\": \"Seite " + std::to_string(number) +
-                 "\", \"text\": \"" + summary(number) + "\"}\n";
+        index += std::string(number ? "," : "") + R"({"title": "Seite )" + std::to_string(number) +
+                 R"(", "text": ")" + summary(number) + "\"}\n";
     }
     write(root / "index.xml", feed + "</channel></rss>\n");
     write(root / "index.json", index + "]\n");
@@ -99,10 +100,9 @@ std::vector<std::string> generate(const fs::path &root, std::size_t pages)
 // Runs \a command with standard output and error on /dev/null; its wall time in seconds.
 double timed(const std::vector<std::string> &command)
 {
-    std::vector<char *> argv;
-    for (const std::string &word : command)
-        argv.push_back(const_cast<char *>(word.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char *> argv(command.size() + 1, nullptr);
+    std::transform(command.begin(), command.end(), argv.begin(),
+                   [](const std::string &word) { return const_cast<char *>(word.c_str()); });
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

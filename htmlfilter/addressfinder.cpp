@@ -1,5 +1,7 @@
 #include "addressfinder.h"
 
+#include <algorithm>
+
 namespace quendrel {
 
 namespace {
@@ -51,13 +53,7 @@ bool isTopLevelLabel(std::u32string_view label)
     if (label.size() > 4 && (label[0] | 0x20) == U'x' && (label[1] | 0x20) == U'n' &&
         label[2] == U'-' && label[3] == U'-')
         return true;
-    if (label.size() < 2)
-        return false;
-    for (const char32_t c : label) {
-        if (!isLetter(c))
-            return false;
-    }
-    return true;
+    return label.size() >= 2 && std::all_of(label.begin(), label.end(), isLetter);
 }
 
 // The local part before the "@" at \a at, which starts at \a from at the earliest.

@@ -217,8 +217,8 @@ private:
         m_address.clear();
         if (begin == end)
             return;
-        const DecodedText text = decodeHtml(m_page, begin, end, ReferenceContext::Text);
-        const std::u32string_view codes = text.codes();
+        const DecodedText linkText = decodeHtml(m_page, begin, end, ReferenceContext::Text);
+        const std::u32string_view codes = linkText.codes();
         const std::size_t first = codes.find_first_not_of(U" \t\n\f\r");
         const std::size_t last = codes.find_last_not_of(U" \t\n\f\r");
         if (endsLink && first != std::u32string_view::npos &&
@@ -226,10 +226,10 @@ private:
             std::string written;
             for (const char32_t code : address)
                 AppendCharacterReference(written, code);
-            m_rewriter.replace(text.sourceBegin(first), text.sourceEnd(last + 1), written,
-                               text.sourceBegin(first));
+            m_rewriter.replace(linkText.sourceBegin(first), linkText.sourceEnd(last + 1), written,
+                               linkText.sourceBegin(first));
         } else if (m_rewriter.mayHoldAddress(begin, end)) {
-            m_rewriter.protect(text, AppendCharacterReference);
+            m_rewriter.protect(linkText, AppendCharacterReference);
         }
     }
 

@@ -128,7 +128,7 @@ private:
         for (; m_at < m_source.size(); ++m_at) {
             const char c = m_source[m_at];
             if (quote != 0) {
-                quote = c == quote ? 0 : quote;
+                quote = c == quote ? '\0' : quote;
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '[') {
@@ -225,12 +225,12 @@ private:
     // Every "&" in begin..end starts a reference that ends with ";", and no "<" stands there.
     bool references(std::size_t begin, std::size_t end) const
     {
-        const std::string_view text = m_source.substr(begin, end - begin);
-        if (text.find('<') != std::string_view::npos)
+        const std::string_view content = m_source.substr(begin, end - begin);
+        if (content.find('<') != std::string_view::npos)
             return false;
-        for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
-             amp = text.find('&', amp + 1)) {
-            const std::size_t semicolon = text.find(';', amp);
+        for (std::size_t amp = content.find('&'); amp != std::string_view::npos;
+             amp = content.find('&', amp + 1)) {
+            const std::size_t semicolon = content.find(';', amp);
             if (semicolon == std::string_view::npos || semicolon == amp + 1)
                 return false;
         }
