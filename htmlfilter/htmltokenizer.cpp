@@ -224,13 +224,18 @@ const Token *HtmlTokenizer::dataToken()
             m_at = m_source.size();
             break;
         }
-        markup = readMarkup(open, m_pending);
-        if (markup != Markup::Text) {
-            textEnd = open;
-            break;
+        if (!startsMarkup(open)) {
+            m_at = open + 1;
+            continue;
         }
-        m_at = open + 1;
+        textEnd = open;
+        if (textEnd > textBegin)
+            m_open->text(m_source.substr(textBegin, textEnd - textBegin));
+        markup = readMarkup(open, m_pending);
+        break;
     }
+    if (textEnd == m_source.size() && textEnd > textBegin)
+        m_open->text(m_source.substr(textBegin, textEnd - textBegin));
     const bool markupFollows = markup == Markup::Token && textEnd < m_source.size();
     if (textEnd == textBegin) {
         if (!markupFollows)
@@ -243,8 +248,16 @@ const Token *HtmlTokenizer::dataToken()
     return &m_token;
 }
 
-// After "<" in the data state (tag open state): a tag, a markup declaration, a bogus comment,
-// "</>" which is dropped, or text.
+// tag open state: "<" starts markup before a letter, "!", "?" or "/" with more to come; otherwise
+// it is text.
+bool HtmlTokenizer::startsMarkup(std::size_t open) const
+{
+    const char c = m_source[open + 1];
+    return isAsciiAlpha(c) || c == '!' || c == '?' || (c == '/' && open + 2 < m_source.size());
+}
+
+// After "<" in the data state: a tag, a markup declaration, a bogus comment, or "</>" which is
+// dropped.
 HtmlTokenizer::Markup HtmlTokenizer::readMarkup(std::size_t open, Token &token)
 {
     token = Token{};
@@ -261,10 +274,12 @@ HtmlTokenizer::Markup HtmlTokenizer::readMarkup(std::size_t open, Token &token)
         token.tag = &tag;
         token.end = tag.end;
         token.contentBegin = token.contentEnd = tag.end;
-        if (endTag)
-            m_open->endTag(tag.name);
-        else
+        if (endTag) {
+            tag.id = LookUpTagId(tag.name);
+            m_open->endTag(tag);
+        } else {
             applyStartTag();
+        }
         return Markup::Token;
     }
     if (c == '/' && m_source.compare(open + 2, 1, ">") == 0) {
@@ -276,13 +291,10 @@ HtmlTokenizer::Markup HtmlTokenizer::readMarkup(std::size_t open, Token &token)
         m_at = token.end;
         return Markup::Token;
     }
-    if (c == '/' || c == '?') {
-        // bogus comment state: "<?" keeps its "?" in the comment's data
-        readUpToGreaterThan(token, TokenKind::Comment, open + (c == '?' ? 1 : 2), open + 2);
-        m_at = token.end;
-        return Markup::Token;
-    }
-    return Markup::Text;
+    // bogus comment state: "<?" keeps its "?" in the comment's data
+    readUpToGreaterThan(token, TokenKind::Comment, open + (c == '?' ? 1 : 2), open + 2);
+    m_at = token.end;
+    return Markup::Token;
 }
 
 // The markup declaration open state: a comment, a CDATA section in foreign content, a doctype
@@ -306,13 +318,15 @@ void HtmlTokenizer::readMarkupDeclaration(std::size_t open, Token &token)
         token.contentBegin = body + 7;
         token.contentEnd = close == npos ? m_source.size() : close;
         token.end = close == npos ? m_source.size() : close + 3;
+        m_open->text(m_source.substr(token.contentBegin, token.contentEnd - token.contentBegin));
         return;
     }
     // DOCTYPE state or bogus comment state: both end at the first ">", quoted or not.
     constexpr std::string_view Doctype = "doctype";
-    if (startsWithIgnoringCase(m_source, body, Doctype))
+    if (startsWithIgnoringCase(m_source, body, Doctype)) {
         readUpToGreaterThan(token, TokenKind::Doctype, body + Doctype.size(), body);
-    else
+        m_open->doctype(m_source.substr(token.contentBegin, token.contentEnd - token.contentBegin));
+    } else
         readUpToGreaterThan(token, TokenKind::Comment, body, body);
 }
 
@@ -347,6 +361,8 @@ const Token *HtmlTokenizer::rawContentToken()
     const std::size_t textEnd = end == npos ? m_source.size() : end;
     bool endTagFollows = false;
     if (end != npos && readTag(end, m_endTag)) {
+        m_endTag.id = LookUpTagId(m_endTag.name);
+        m_open->endTag(m_endTag);
         m_pending = Token{};
         m_pending.kind = TokenKind::EndTag;
         m_pending.begin = end;
@@ -446,30 +462,9 @@ bool HtmlTokenizer::readAttributes(std::size_t &at, StartTag &tag)
 void HtmlTokenizer::applyStartTag()
 {
     m_tag.id = LookUpTagId(m_tag.name);
-    if (!m_open->startTag(m_tag))
+    m_rawState = m_open->startTag(m_tag);
+    if (m_rawState == TextState::Data)
         return;
-    switch (m_tag.id) {
-    case TagId::Title:
-    case TagId::Textarea:
-        m_rawState = TextState::Rcdata;
-        break;
-    case TagId::Style:
-    case TagId::Xmp:
-    case TagId::Iframe:
-    case TagId::Noembed:
-    case TagId::Noframes:
-    case TagId::Noscript:
-        m_rawState = TextState::Rawtext;
-        break;
-    case TagId::Script:
-        m_rawState = TextState::ScriptData;
-        break;
-    case TagId::Plaintext:
-        m_rawState = TextState::Plaintext;
-        break;
-    default:
-        return;
-    }
     m_inRawContent = true;
     m_rawElement = m_tag;
 }

@@ -122,10 +122,11 @@ public:
     const Token *nextToken();
 
 private:
-    enum class Markup { Token, Text, Dropped };
+    enum class Markup { Token, Dropped };
 
     const Token *dataToken();
     const Token *rawContentToken();
+    bool startsMarkup(std::size_t open) const;
     Markup readMarkup(std::size_t open, Token &token);
     void readMarkupDeclaration(std::size_t open, Token &token);
     void readUpToGreaterThan(Token &token, TokenKind kind, std::size_t dataBegin,
