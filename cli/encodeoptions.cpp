@@ -1,5 +1,6 @@
 #include "encodeoptions.h"
 
+#include "escapedtext.h"
 #include "quendrel_config.h"
 
 #include <string_view>
@@ -149,7 +150,7 @@ TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
         } else if (argument == "--version") {
             return decided(TEncodeOptions::Action::Version, versionText());
         } else {
-            return refused("unrecognized option '" + std::string(argument) + "'");
+            return refused("unrecognized option '" + EscapedText(argument) + "'");
         }
     }
     return checkedModeOptions(std::move(options), html, site);

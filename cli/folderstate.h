@@ -21,6 +21,8 @@ struct TFolderState {
 
 #ifdef _WIN32
     void *handle = nullptr;
+    /// The full path, with the prefix for long paths; the open handle keeps it this folder's.
+    std::wstring wide;
 #else
     int descriptor = -1;
 #endif
@@ -38,10 +40,17 @@ struct TFolderState {
 
 /// The page file as it stays open between reading and replacing it.
 struct TPageFile::Native {
+    Native() = default;
+    Native(const Native &) = delete;
+    Native &operator=(const Native &) = delete;
+    ~Native();
+
+    int descriptor = -1;
 #ifdef _WIN32
     void *handle = nullptr;
+    unsigned long volume = 0;
+    unsigned long long index = 0;
 #else
-    int descriptor = -1;
     unsigned long long device = 0;
     unsigned long long inode = 0;
 #endif

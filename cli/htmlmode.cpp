@@ -4,7 +4,6 @@
 #include "encodeoptions.h"
 #include "fileprotector.h"
 #include "pageerror.h"
-#include "readwhole.h"
 #include "standardstreams.h"
 #include "tpagefolder.h"
 #include "utf8.h"
@@ -20,7 +19,6 @@ namespace quendrel {
 namespace {
 
 constexpr std::string_view NotUtf8 = "not valid UTF-8 (pages in other encodings are not supported)";
-constexpr int StandardInput = 0;
 constexpr int StandardOutput = 1;
 
 std::string linksProtected(std::size_t links)
@@ -87,7 +85,7 @@ int ProtectPage()
 {
     constexpr std::string_view Name = "standard input";
     std::string page;
-    std::error_code error = ReadWhole(StandardInput, page);
+    std::error_code error = ReadStandardInput(page);
     if (error) {
         ReportDiagnostic("cannot read standard input: " + error.message());
         return EncodeStatus::Trouble;

@@ -4,6 +4,7 @@
 #include "htmlmode.h"
 #include "sitemode.h"
 #include "standardstreams.h"
+#include "tutf8arguments.h"
 
 #include <cerrno>
 #include <iostream>
@@ -22,10 +23,9 @@ std::string reason(const char *what, int error)
 }
 
 // A failed read or write ends in trouble, whatever the mode found, so that no output is
-// taken for complete that is not.
+// taken for complete that is not. errno still tells why the stream failed.
 int finish(int status)
 {
-    errno = 0;
     std::cout.flush();
     if (!std::cout) {
         ReportDiagnostic(reason("cannot write standard output", errno));
@@ -40,7 +40,9 @@ int finish(int status)
 
 int run(int argc, char *argv[])
 {
-    const TEncodeOptions options = ParseEncodeOptions(argc, argv);
+    const TUtf8Arguments arguments(argc, argv);
+    errno = 0;
+    const TEncodeOptions options = ParseEncodeOptions(arguments.count(), arguments.values());
     switch (options.action) {
     case TEncodeOptions::Action::Help:
     case TEncodeOptions::Action::Version:
@@ -67,6 +69,8 @@ int main(int argc, char *argv[])
     std::ios::sync_with_stdio(false);
     // The address mode flushes the output itself before it waits for input.
     std::cin.tie(nullptr);
+    if (std::streambuf *console = ConsoleInputBuffer())
+        std::cin.rdbuf(console);
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc &) {

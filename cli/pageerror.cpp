@@ -23,6 +23,8 @@ public:
             return "a link through another link is not followed";
         case PageError::ChangedMeanwhile:
             return "the file was replaced by another one while it was rewritten";
+        case PageError::LinkUnsupported:
+            return "a link is not followed on this system";
         }
         return "unknown page error";
     }

@@ -11,6 +11,7 @@ enum class PageError {
     LinkOutsideTree,    ///< A link whose target is outside the tree named on the command line.
     LinkToLink,         ///< A link whose target, or a folder on its way, is a link again.
     ChangedMeanwhile,   ///< The name meant another file by the time the new page was ready.
+    LinkUnsupported,    ///< A link where links are not followed at all (Windows).
 };
 
 /// The category of PageError, whose messages read as the rest of a diagnostic line.

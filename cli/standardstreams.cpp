@@ -1,8 +1,13 @@
 #include "standardstreams.h"
 
+#include "readwhole.h"
+#include "tconsoleinput.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
+#include <new>
 
 #ifdef _WIN32
 #include <io.h>
@@ -36,6 +41,26 @@ bool writeConsole(HANDLE console, std::string_view bytes)
 
 } // namespace
 
+std::streambuf *ConsoleInputBuffer()
+{
+    static TConsoleInput console;
+    return TConsoleInput::StandardInputIsConsole() ? &console : nullptr;
+}
+
+std::error_code ReadStandardInput(std::string &bytes) noexcept
+{
+    std::streambuf *console = ConsoleInputBuffer();
+    if (!console)
+        return ReadWhole(0, bytes);
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(console), std::istreambuf_iterator<char>());
+        return {};
+    } catch (const std::bad_alloc &) {
+        std::string().swap(bytes);
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+}
+
 void SetUpStandardStreams() noexcept
 {
     _setmode(0, _O_BINARY);
@@ -63,6 +88,16 @@ bool WriteStandardStream(int descriptor, std::string_view bytes) noexcept
 }
 
 #else
+
+std::streambuf *ConsoleInputBuffer()
+{
+    return nullptr;
+}
+
+std::error_code ReadStandardInput(std::string &bytes) noexcept
+{
+    return ReadWhole(0, bytes);
+}
 
 void SetUpStandardStreams() noexcept
 {

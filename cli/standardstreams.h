@@ -1,6 +1,9 @@
 #pragma once
 
+#include <streambuf>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 namespace quendrel {
 
@@ -17,5 +20,15 @@ void SetUpStandardStreams() noexcept;
  * system takes it whole, at a Windows console as UTF-16. Returns false when it failed.
  */
 bool WriteStandardStream(int descriptor, std::string_view bytes) noexcept;
+
+/**
+ * Reads standard input to its end into \a bytes, as ReadWhole() does; a Windows console is read
+ * as TConsoleInput gives it.
+ */
+std::error_code ReadStandardInput(std::string &bytes) noexcept;
+
+/// The stream buffer to read standard input through with std::cin, at a Windows console; null
+/// where std::cin's own serves.
+std::streambuf *ConsoleInputBuffer();
 
 } // namespace quendrel

@@ -289,6 +289,12 @@ TFolderState::~TFolderState()
         close(descriptor);
 }
 
+TPageFile::Native::~Native()
+{
+    if (descriptor >= 0)
+        close(descriptor);
+}
+
 TPageFolder::TPageFolder(std::shared_ptr<const TFolderState> state)
     : m_state(std::move(state))
 {}

@@ -1,6 +1,11 @@
 #include "tpendingtemporary.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <cwchar>
+#include <iterator>
+#include <mutex>
+#include <windows.h>
+#else
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -80,6 +85,51 @@ void TPendingTemporary::set(int folder, const char *name)
 void TPendingTemporary::clear()
 {
     pendingFolder = -1;
+}
+
+#else
+
+namespace {
+
+// Up to the longest path Windows knows, with its end.
+wchar_t pendingPath[32768];
+bool pendingSet = false;
+// The console's handler runs on a thread of its own: it waits while the file is being named.
+std::recursive_mutex pendingLock;
+
+BOOL WINAPI removePendingAndEnd(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    pendingLock.lock();
+    if (pendingSet)
+        DeleteFileW(pendingPath);
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+} // namespace
+
+TPendingTemporary::TPendingTemporary()
+{
+    static const bool installed = SetConsoleCtrlHandler(removePendingAndEnd, TRUE) != 0;
+    (void)installed;
+    pendingLock.lock();
+}
+
+TPendingTemporary::~TPendingTemporary()
+{
+    pendingLock.unlock();
+}
+
+void TPendingTemporary::set(const wchar_t *path)
+{
+    std::wcsncpy(pendingPath, path, std::size(pendingPath) - 1);
+    pendingSet = true;
+}
+
+void TPendingTemporary::clear()
+{
+    pendingSet = false;
 }
 
 #endif

@@ -1,0 +1,27 @@
+#!/usr/bin/env python3
+"""Watches FOLDER and logs, the moment each is created and each time it is written, the mode
+of every new file the encoder makes there ("create NAME 600", "write NAME 600"). Prints "ready"
+once the watch is set; runs until it is ended.
+
+Usage: temporary_modes.py FOLDER LOG"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import inotify  # noqa: E402
+
+folder, log_path = sys.argv[1:]
+watcher = inotify.Inotify()
+watcher.watch(folder, inotify.IN_CREATE | inotify.IN_MODIFY)
+with open(log_path, "w", buffering=1) as log:
+    print("ready", flush=True)
+    for mask, name in watcher.events():
+        if not name.startswith(".quendrel-"):
+            continue
+        try:
+            mode = os.lstat(os.path.join(folder, name)).st_mode & 0o7777
+        except FileNotFoundError:
+            continue
+        event = "create" if mask & inotify.IN_CREATE else "write"
+        log.write(f"{event} {name} {mode:o}\n")
