@@ -168,7 +168,7 @@ private:
         switch (token.kind) {
         case TokenKind::StartTag:
         case TokenKind::EndTag:
-            tag(*token.tag);
+            tag(*token.tag, token.kind == TokenKind::StartTag);
             break;
         case TokenKind::Text:
             text(token);
@@ -233,10 +233,14 @@ private:
         }
     }
 
-    void tag(const StartTag &tag)
+    // The attributes of an end tag, or of a start tag that opens no element, are dropped by a
+    // parser, but a harvester reads them all the same.
+    void tag(const StartTag &tag, bool start)
     {
         leaveOutsideValues(tag);
-        const TagAttribute *target = isLinkElement(tag) ? linkTarget(tag) : nullptr;
+        const bool opensLink =
+            start && tag.owner == AttributeOwner::NewElement && isLinkElement(tag);
+        const TagAttribute *target = opensLink ? linkTarget(tag) : nullptr;
         for (const TagAttribute &attribute : tag.attributes) {
             if (attribute.valueBegin == attribute.valueEnd)
                 continue;
