@@ -51,7 +51,7 @@ clean:
 # FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
 # is kept in fuzz-corpus-work/<target>/.
 # Inputs run up to twice the address field's 32767 characters, past its limit.
-FUZZ_TARGETS = anchor commandline field paste html_filter
+FUZZ_TARGETS = anchor commandline field paste html_filter site_file
 FUZZ_MAX_LEN = 65534
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

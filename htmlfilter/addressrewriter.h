@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quendrel {
@@ -58,14 +59,22 @@ public:
     /// Counts the legible addresses of the source bytes begin..end as left, for \a why.
     void leaveWritten(std::size_t begin, std::size_t end, bool utf8, std::string_view why);
 
-    ProtectionResult finish();
+    /**
+     * The source with its rewritten spans, and every address protected or left. An "@" as
+     * itself that no span accounts for is left too, in the address that the bytes around it
+     * spell, as \a utf8 or byte by byte: the harvester reads the bytes, not the parts.
+     */
+    ProtectionResult finish(bool utf8);
 
 private:
     bool isLegible(const DecodedText &text, std::size_t first, std::size_t last) const;
+    void leaveUnaccounted(bool utf8);
 
     std::string_view m_source;
     ProtectionResult m_result;
     std::size_t m_copied = 0;
+    /// The source spans of the addresses protected or left, and of what replace() wrote.
+    std::vector<std::pair<std::size_t, std::size_t>> m_accounted;
 };
 
 } // namespace quendrel

@@ -103,7 +103,7 @@ FileProtection ProtectFileOfKind(FileKind kind, std::string_view name, std::stri
     }
     if (!reason.empty())
         rewriter.leaveWritten(0, bytes.size(), utf8, reason);
-    ProtectionResult result = rewriter.finish();
+    ProtectionResult result = rewriter.finish(utf8);
     return {std::move(result.bytes), placesOf(bytes, result.occurrences, utf8), links};
 }
 

@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"p.html", "<!DOCTYPE html SYSTEM \"d@example.org\"><kim@example.org>",
              "<!DOCTYPE html SYSTEM \"d@example.org\"><kim@example.org>",
              "1:24 in the doctype; 1:40 in a tag"},
+        // What a harvester reads across an attribute's name and its value.
+        Case{"p.html", "<p data-to=@example.org>", "<p data-to=@example.org>", "1:4 in markup"},
         Case{"p.html", "<p>k\xE4@example.org</p>", "<p>k\xE4@example.org</p>",
              "1:4 in a file that is not UTF-8"}));
 
