@@ -47,7 +47,8 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # libFuzzer over each target in turn (the address check and the anchor builder, the command
-# line, the window's address field, the paste filter, the HTML filter against gumbo),
+# line, the window's address field, the paste filter, the HTML filter against gumbo, the
+# protectors of a site's files),
 # FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
 # is kept in fuzz-corpus-work/<target>/.
 # Inputs run up to twice the address field's 32767 characters, past its limit.
