@@ -8,6 +8,9 @@
 # pixels and hrefs. Then: unchanged files keep inode and mtime, a second run writes nothing,
 # --check changes nothing and says 0 for a site with nothing left.
 #
+# Also the command line's refusals, a folder that cannot be read, and a file name with a
+# control character, shown escaped.
+#
 # Usage: e2e_site.sh <quendrel-encode>
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -223,3 +226,23 @@ run --site --check pandoc
 [ "$(cat report)" = "2 files, 0 addresses to protect in 0 files, 0 legible in 0 files" ] ||
     fail "--check on the protected pandoc site says: $(cat report)"
 pass "unchanged files keep inode and mtime, a second run writes nothing, --check says 0"
+
+# --- The command line, a folder that is not there, a name with a control character -----------
+for args in "--site" "--check public" "--quiet public" "--site --html public" \
+    "--site --in-place public" "--site --placeholder public"; do
+    # shellcheck disable=SC2086 # the words of each row are its arguments
+    "$encoder" $args >report 2>errors && status=0 || status=$?
+    [ "$status" -eq 2 ] && [ ! -s report ] && grep -q '^Usage: ' errors ||
+        fail "$args: status $status, not 2 with the usage"
+done
+"$encoder" --site missing pandoc >report 2>errors && status=0 || status=$?
+[ "$status" -eq 1 ] && grep -q '^quendrel-encode: missing: ' errors ||
+    fail "a missing folder: status $status, said: $(cat errors)"
+[ "$(sed 1q report)" = "2 files, 0 addresses protected in 0 files, 0 legible in 0 files" ] ||
+    fail "the other folder was not walked: $(cat report)"
+mkdir names
+printf 'kim@example.org\n' >"names/bell$(printf '\a').txt"
+run --site --quiet names
+[ "$status" -eq 1 ] && [ "$(cat report)" = 'names/bell\007.txt:1:1: in a .txt file' ] ||
+    fail "a name with a control character: status $status"
+pass "usage errors say 2, a missing folder 1 while the others go on, names are escaped"
