@@ -8,9 +8,10 @@ namespace quendrel {
 /**
  * The filter mode, --html: reads the whole page on standard input, UTF-8, and writes it to
  * standard output with its addresses protected as --site protects a page (ProtectFileOfKind),
- * then says in a diagnostic line how many mailto links there were. A page that is not UTF-8 is refused with a message, and nothing is written.
- * Returns EncodeStatus::Refused for a refused page, EncodeStatus::Trouble when reading or
- * writing failed (with its message), EncodeStatus::Success otherwise.
+ * then says in a diagnostic line how many mailto links there were. A page that is not UTF-8 is
+ * refused with a message, and nothing is written. Returns EncodeStatus::Refused for a refused page,
+ * EncodeStatus::Trouble when reading or writing failed (with its message), EncodeStatus::Success
+ * otherwise.
  */
 int ProtectPage();
 
