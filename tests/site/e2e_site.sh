@@ -178,6 +178,13 @@ grep -q '^public/contact/index.html:[0-9]*:[0-9]*: in a comment$' report || fail
 pass "$summary; the harvester finds exactly the $(wc -l <reported) reported"
 cmp -s public.before/latin1.html public/latin1.html || fail "the page that is not UTF-8 was changed"
 
+# --html protects a page as --site does.
+for page in public.before/index.html public.before/contact/index.html pandoc.before/kontakt.html; do
+    "$encoder" --html <"$page" >single.html 2>/dev/null || fail "--html refused $page"
+    cmp -s single.html "${page/.before/}" || fail "--html protects $page otherwise than --site"
+done
+pass "--html writes each page as --site does"
+
 # --- Other readers read the same documents ---------------------------------------------------
 NODE_PATH=/usr/share/nodejs node "$here/parse5_trees.js" public.before public >trees.log || fail "$(cat trees.log)"
 NODE_PATH=/usr/share/nodejs node "$here/parse5_trees.js" pandoc.before pandoc >>trees.log || fail "$(cat trees.log)"
