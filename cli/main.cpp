@@ -7,6 +7,7 @@
 #include "tutf8arguments.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <new>
 #include <string>
@@ -31,7 +32,8 @@ int finish(int status)
         ReportDiagnostic(reason("cannot write standard output", errno));
         return EncodeStatus::Trouble;
     }
-    if (std::cin.bad()) {
+    // libc++ reads standard input through C's stdin and takes a read error for its end.
+    if (std::cin.bad() || std::ferror(stdin)) {
         ReportDiagnostic(reason("cannot read standard input", errno));
         return EncodeStatus::Trouble;
     }
