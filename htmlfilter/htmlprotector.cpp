@@ -84,11 +84,12 @@ DecodedText decodeHtml(std::string_view page, std::size_t begin, std::size_t end
     return text;
 }
 
-// Whether \a value, as written, can begin with "mailto:" once it is decoded and trimmed.
+// Whether \a value, as written, can begin with "mailto:" once it is decoded and read as a URL.
 bool mayStartMailto(std::string_view value)
 {
-    value = TrimAsciiWhitespace(value);
-    return !value.empty() && (value.front() == 'm' || value.front() == 'M' || value.front() == '&');
+    const auto first = std::find_if(value.begin(), value.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    return first != value.end() && (*first == 'm' || *first == 'M' || *first == '&');
 }
 
 bool isJsonType(std::string_view type)
@@ -250,8 +251,8 @@ private:
                 continue;
             const DecodedText value = decodeHtml(m_page, attribute.valueBegin, attribute.valueEnd,
                                                  ReferenceContext::AttributeValue);
-            const std::u32string_view url = TrimAsciiWhitespace(value.codes());
-            if (mayBeMailto && StartsWithMailto(url)) {
+            const std::u32string url = mayBeMailto ? UrlBeforeScheme(value.codes()) : U"";
+            if (StartsWithMailto(url)) {
                 protectMailto(attribute);
                 if (&attribute == target)
                     link(tag, url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quendrel {
@@ -23,7 +24,13 @@ template <typename View> View TrimAsciiWhitespace(View text)
 /// The scheme of a mailto URL, as a parser compares it: ignoring ASCII case.
 inline constexpr std::u32string_view MailtoScheme = U"mailto:";
 
-/// True when the decoded, trimmed attribute value \a url begins with "mailto:" in any case.
+/**
+ * The decoded attribute value \a value as the URL parser reads it before the scheme: C0
+ * controls and spaces at its start and end removed, and every tab, LF and CR inside it.
+ */
+std::u32string UrlBeforeScheme(std::u32string_view value);
+
+/// True when \a url, as UrlBeforeScheme() gives it, begins with "mailto:" in any case.
 bool StartsWithMailto(std::u32string_view url);
 
 } // namespace quendrel
