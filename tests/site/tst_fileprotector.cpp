@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
             "<link rel=author href=\"«mailto:kim@example.org»\">"
             "<form action=\"«MAILTO:f@example.org»\"><button formaction='« mailto:b@example.org»'>",
             "1:24; 1:61; 1:102"},
+        // A URL as its parser reads it: C0 controls around it, tabs and newlines in it.
+        Case{"p.html", "<a href=\"\x01ma\tilto:kim@example.org\">",
+             "<a href=\"«\x01ma\tilto:kim@example.org»\">", "1:10"},
         Case{"p.html",
              "<svg><a xlink:href=\"mailto:s@example.org\"><text>s@example.org</text></a></svg>",
              "<svg><a xlink:href=\"«mailto:s@example.org»\"><text>«s@example.org»</text></a></svg>",
