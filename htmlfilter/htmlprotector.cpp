@@ -87,9 +87,11 @@ DecodedText decodeHtml(std::string_view page, std::size_t begin, std::size_t end
 // Whether \a value, as written, can begin with "mailto:" once it is decoded and read as a URL.
 bool mayStartMailto(std::string_view value)
 {
-    const auto first = std::find_if(value.begin(), value.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) > ' '; });
-    return first != value.end() && (*first == 'm' || *first == 'M' || *first == '&');
+    std::size_t first = 0;
+    while (first < value.size() && static_cast<unsigned char>(value[first]) <= ' ')
+        ++first;
+    return first < value.size() &&
+           (value[first] == 'm' || value[first] == 'M' || value[first] == '&');
 }
 
 bool isJsonType(std::string_view type)
