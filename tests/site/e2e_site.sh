@@ -15,6 +15,8 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
+# The npm package's program, run by the web tests, is there only after make web.
+[ -e "$1" ] || { echo "site: skipped, $1 is not built"; exit 77; }
 encoder=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/session.sh"
