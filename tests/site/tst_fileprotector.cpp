@@ -147,6 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"p.html", "<!DOCTYPE html SYSTEM \"d@example.org\"><kim@example.org>",
              "<!DOCTYPE html SYSTEM \"d@example.org\"><kim@example.org>",
              "1:24 in the doctype; 1:40 in a tag"},
+        Case{"p.html",
+             "<svg><![CDATA[c@example.org]]></svg><xmp>x@example.org</xmp>"
+             "<plaintext>p@example.org",
+             "<svg><![CDATA[c@example.org]]></svg><xmp>x@example.org</xmp>"
+             "<plaintext>p@example.org",
+             "1:15 in a CDATA section; 1:42 in raw text; 1:72 in plaintext"},
         // What a harvester reads across an attribute's name and its value.
         Case{"p.html", "<p data-to=@example.org>", "<p data-to=@example.org>", "1:4 in markup"},
         Case{"p.html", "<p>k\xE4@example.org</p>", "<p>k\xE4@example.org</p>",
