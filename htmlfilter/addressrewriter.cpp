@@ -57,14 +57,13 @@ void AddressRewriter::protect(const DecodedText &text, EscapeFunction escape,
         if (!isLegible(text, span.begin, span.end))
             continue;
         const std::size_t begin = text.sourceBegin(span.begin);
-        m_result.bytes.append(m_source.substr(m_copied, begin - m_copied));
+        copyUpTo(begin);
         m_result.bytes += before;
         for (const char32_t code : text.codes().substr(span.begin, span.end - span.begin))
             escape(m_result.bytes, code);
         m_result.bytes += after;
         m_copied = text.sourceEnd(span.end);
         m_result.occurrences.push_back({begin, {}});
-        m_accounted.emplace_back(begin, m_copied);
     }
 }
 
@@ -73,11 +72,10 @@ void AddressRewriter::replace(std::size_t begin, std::size_t end, std::string_vi
 {
     if (m_source.substr(begin, end - begin) == replacement)
         return;
-    m_result.bytes.append(m_source.substr(m_copied, begin - m_copied));
+    copyUpTo(begin);
     m_result.bytes += replacement;
     m_copied = end;
     m_result.occurrences.push_back({at, {}});
-    m_accounted.emplace_back(begin, end);
 }
 
 void AddressRewriter::leave(const DecodedText &text, std::string_view why)
@@ -85,7 +83,8 @@ void AddressRewriter::leave(const DecodedText &text, std::string_view why)
     for (const AddressSpan &span : FindAddresses(text.codes())) {
         if (isLegible(text, span.begin, span.end)) {
             m_result.occurrences.push_back({text.sourceBegin(span.begin), why});
-            m_accounted.emplace_back(text.sourceBegin(span.begin), text.sourceEnd(span.end));
+            const std::size_t at = span.begin + text.codes().substr(span.begin).find(U'@');
+            m_leftAt.push_back(text.sourceBegin(at));
         }
     }
 }
@@ -97,38 +96,57 @@ void AddressRewriter::leaveWritten(std::size_t begin, std::size_t end, bool utf8
         leave(DecodeWritten(m_source, begin, end, utf8), why);
 }
 
-// What the harvester reads across the parts a format's reader sees apart, such as an attribute's
-// name and its value, or in markup a parser drops: every "@" written as itself that no part
-// accounts for is looked at in the bytes around it, as they are written.
+void AddressRewriter::copyUpTo(std::size_t end)
+{
+    m_copies.push_back({m_result.bytes.size(), m_copied, end - m_copied});
+    m_result.bytes.append(m_source.substr(m_copied, end - m_copied));
+}
+
+// What the harvester reads in the result across the parts a format's reader sees apart, such
+// as an attribute's name and its value, or in markup a parser drops: every "@" there that no
+// address left accounts for is looked at in the bytes around it. Each "@" of the result is
+// copied from the source, as no escape writes one.
 void AddressRewriter::leaveUnaccounted(bool utf8)
 {
-    std::sort(m_accounted.begin(), m_accounted.end());
-    auto accounted = m_accounted.begin();
-    for (std::size_t at = m_source.find('@'); at != std::string_view::npos;
-         at = m_source.find('@', at + 1)) {
-        while (accounted != m_accounted.end() && accounted->second <= at)
-            ++accounted;
-        if (accounted != m_accounted.end() && accounted->first <= at)
+    const std::string_view result = m_result.bytes;
+    std::sort(m_leftAt.begin(), m_leftAt.end());
+    for (std::size_t at = result.find('@'); at != std::string_view::npos;
+         at = result.find('@', at + 1)) {
+        if (std::binary_search(m_leftAt.begin(), m_leftAt.end(), sourceOffset(at)))
             continue;
         std::size_t begin = at - std::min(at, AddressWindow);
-        while (!startsCharacter(m_source, begin, utf8))
+        while (!startsCharacter(result, begin, utf8))
             ++begin;
-        std::size_t end = std::min(m_source.size(), at + AddressWindow);
-        while (!startsCharacter(m_source, end, utf8))
+        std::size_t end = std::min(result.size(), at + AddressWindow);
+        while (!startsCharacter(result, end, utf8))
             ++end;
-        const DecodedText around = DecodeWritten(m_source, begin, end, utf8);
+        const DecodedText around = DecodeWritten(result, begin, end, utf8);
         for (const AddressSpan &span : FindAddresses(around.codes())) {
             if (around.sourceBegin(span.begin) <= at && at < around.sourceEnd(span.end))
-                m_result.occurrences.push_back({around.sourceBegin(span.begin), "in markup"});
+                m_result.occurrences.push_back(
+                    {sourceOffset(around.sourceBegin(span.begin)), "in markup"});
         }
     }
 }
 
+// Where the byte at \a offset of the result comes from: its own byte in a copied run, the
+// start of what was rewritten otherwise.
+std::size_t AddressRewriter::sourceOffset(std::size_t offset) const
+{
+    auto copy = std::upper_bound(
+        m_copies.begin(), m_copies.end(), offset,
+        [](std::size_t value, const Copy &run) { return value < run.resultBegin; });
+    if (copy == m_copies.begin())
+        return 0;
+    --copy;
+    return copy->sourceBegin + std::min(offset - copy->resultBegin, copy->length);
+}
+
 ProtectionResult AddressRewriter::finish(bool utf8)
 {
-    leaveUnaccounted(utf8);
-    m_result.bytes.append(m_source.substr(m_copied));
+    copyUpTo(m_source.size());
     m_copied = m_source.size();
+    leaveUnaccounted(utf8);
     // Protected and left ones are added by different passes over nested sections.
     std::stable_sort(
         m_result.occurrences.begin(), m_result.occurrences.end(),

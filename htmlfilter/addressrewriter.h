@@ -60,21 +60,30 @@ public:
     void leaveWritten(std::size_t begin, std::size_t end, bool utf8, std::string_view why);
 
     /**
-     * The source with its rewritten spans, and every address protected or left. An "@" as
-     * itself that no span accounts for is left too, in the address that the bytes around it
-     * spell, as \a utf8 or byte by byte: the harvester reads the bytes, not the parts.
+     * The source with its rewritten spans, and every address protected or left. An "@" of the
+     * result that no address left accounts for is left too, in the address that the bytes
+     * around it spell, as \a utf8 or byte by byte: the harvester reads the bytes, not the parts.
      */
     ProtectionResult finish(bool utf8);
 
 private:
     bool isLegible(const DecodedText &text, std::size_t first, std::size_t last) const;
+    void copyUpTo(std::size_t end);
     void leaveUnaccounted(bool utf8);
+    std::size_t sourceOffset(std::size_t offset) const;
 
     std::string_view m_source;
     ProtectionResult m_result;
     std::size_t m_copied = 0;
-    /// The source spans of the addresses protected or left, and of what replace() wrote.
-    std::vector<std::pair<std::size_t, std::size_t>> m_accounted;
+    /// Where each run of the source copied to the result starts in both.
+    struct Copy {
+        std::size_t resultBegin;
+        std::size_t sourceBegin;
+        std::size_t length;
+    };
+    std::vector<Copy> m_copies;
+    /// The "@" of every address left, in the source.
+    std::vector<std::size_t> m_leftAt;
 };
 
 } // namespace quendrel

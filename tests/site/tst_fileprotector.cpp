@@ -155,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
              "1:15 in a CDATA section; 1:42 in raw text; 1:72 in plaintext"},
         // What a harvester reads across an attribute's name and its value.
         Case{"p.html", "<p data-to=@example.org>", "<p data-to=@example.org>", "1:4 in markup"},
+        // Once an address before it is rewritten, an "@" right after it spells none.
+        Case{"p.html", "<p>x@stra&szlig;e.iage@mail.de", "<p>«x@straße.iage»@mail.de", "1:4"},
         Case{"p.html", "<p>k\xE4@example.org</p>", "<p>k\xE4@example.org</p>",
              "1:4 in a file that is not UTF-8"}));
 
