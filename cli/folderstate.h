@@ -1,9 +1,12 @@
 #pragma once
 
 #include "tpagefile.h"
+#include "tpagefolder.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace quendrel {
@@ -24,6 +27,7 @@ struct TFolderState {
     /// The full path, with the prefix for long paths; the open handle keeps it this folder's.
     std::wstring wide;
 #else
+    /// The folder's descriptor, AT_FDCWD for the current folder.
     int descriptor = -1;
 #endif
     /// The tree's root; null for the root itself.
@@ -53,7 +57,33 @@ struct TPageFile::Native {
 #else
     unsigned long long device = 0;
     unsigned long long inode = 0;
+    /// Reached through a link, so in a folder that the caller does not hold.
+    bool throughLink = false;
 #endif
 };
+
+/// The separators of a path on this system, the first the one to add.
+#ifdef _WIN32
+inline constexpr std::string_view PathSeparators = "\\/";
+#else
+inline constexpr std::string_view PathSeparators = "/";
+#endif
+
+/**
+ * Opens the folder \a path as named on the command line as the root of a tree, a link on the
+ * way followed only as the system's rule allows (TPageFolder::OpenTree()); the prefix for
+ * messages is left to the caller.
+ */
+std::shared_ptr<TFolderState> OpenNamedFolder(const std::string &path, std::error_code &error);
+
+#ifndef _WIN32
+/// Writes the entries of the open folder \a folder to the disk.
+std::error_code SyncFolder(int folder);
+#endif
+
+/// What TPageFolder::entries() returns for what a listing \a found: sorted by the bytes of their
+/// names, or none after an \a error.
+std::vector<TFolderEntry> ListedEntries(std::vector<TFolderEntry> found,
+                                        const std::error_code &error);
 
 } // namespace quendrel

@@ -9,6 +9,11 @@ namespace quendrel {
 
 struct TFolderState;
 
+/// When TPageFile::replace() writes the page's folder, with the rename in it, to the disk: at
+/// once, or, for a run that replaces many pages of one folder, by TPageFolder::sync() after the
+/// last of them.
+enum class TFolderSync { Now, Later };
+
 /**
  * A page opened and read by TPageFolder::openPage(): its bytes, and the file itself, still
  * open, so that replace() puts the new page exactly in its place.
@@ -35,9 +40,10 @@ public:
      * dropped. A hard link to the page keeps the old page. A signal that ends the program
      * meanwhile removes the new file first. On failure the page is left as it was and the
      * new file removed; the error says why (PageError::ChangedMeanwhile when the name no
-     * longer meant the page that was read).
+     * longer meant the page that was read). With TFolderSync::Later the folder is left for
+     * TPageFolder::sync(), except for a page reached through a link, whose folder is another.
      */
-    std::error_code replace(std::string_view bytes);
+    std::error_code replace(std::string_view bytes, TFolderSync folderSync = TFolderSync::Now);
 
     /// The page's path for messages: its folder's path and its name (the link's target's for
     /// a page reached through a link).

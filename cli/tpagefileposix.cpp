@@ -4,13 +4,15 @@
 #include "pageerror.h"
 #include "tpendingtemporary.h"
 
+#ifdef QUENDREL_HAVE_ACL
 #include <acl/libacl.h>
+#include <sys/acl.h>
+#endif
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <random>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -22,21 +24,10 @@ namespace {
 // Short, so that any name that fits in a folder fits beside it.
 constexpr char TemporaryPattern[] = ".quendrel-%08x";
 constexpr int TemporaryAttempts = 16;
-constexpr mode_t SetIds = S_ISUID | S_ISGID;
 
 std::error_code lastError()
 {
     return {errno, std::generic_category()};
-}
-
-struct TAclFree {
-    void operator()(void *acl) const { acl_free(acl); }
-};
-using TAcl = std::unique_ptr<std::remove_pointer_t<acl_t>, TAclFree>;
-
-bool unsupported(int error)
-{
-    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 bool namesFile(int folder, const char *name, unsigned long long device, unsigned long long inode)
@@ -45,15 +36,6 @@ bool namesFile(int folder, const char *name, unsigned long long device, unsigned
     };
     return fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == device &&
            named.st_ino == inode;
-}
-
-void syncFolder(int folder)
-{
-    const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (readable >= 0) {
-        fsync(readable);
-        close(readable);
-    }
 }
 
 class TTemporary
@@ -91,8 +73,8 @@ public:
 
     std::error_code closeFile()
     {
-        const int descriptor = std::exchange(m_descriptor, -1);
-        return close(descriptor) == 0 ? std::error_code() : lastError();
+        const int written = std::exchange(m_descriptor, -1);
+        return close(written) == 0 ? std::error_code() : lastError();
     }
 
     bool stillNamed() const
@@ -158,6 +140,18 @@ mode_t keepOwnership(int descriptor, const struct stat &page)
     return mode;
 }
 
+#ifdef QUENDREL_HAVE_ACL
+
+struct TAclFree {
+    void operator()(void *acl) const { acl_free(acl); }
+};
+using TAcl = std::unique_ptr<std::remove_pointer_t<acl_t>, TAclFree>;
+
+bool unsupported(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // The page's access ACL, or null where it has none beyond its mode or the system has none.
 TAcl extendedAcl(int descriptor, std::error_code &error)
 {
@@ -170,6 +164,29 @@ TAcl extendedAcl(int descriptor, std::error_code &error)
     mode_t equivalent = 0;
     return acl_equiv_mode(acl.get(), &equivalent) == 0 ? nullptr : std::move(acl);
 }
+
+std::error_code applyAcl(int descriptor, const TAcl &acl)
+{
+    return acl && acl_set_fd(descriptor, acl.get()) != 0 ? lastError() : std::error_code();
+}
+
+#else
+
+// Where there is no libacl (Node's file system under Emscripten), the mode is all there is.
+struct TAcl {
+};
+
+TAcl extendedAcl(int /*descriptor*/, std::error_code & /*error*/)
+{
+    return {};
+}
+
+std::error_code applyAcl(int /*descriptor*/, const TAcl & /*acl*/)
+{
+    return {};
+}
+
+#endif
 
 std::error_code copyAttributes(int page, int copy)
 {
@@ -184,14 +201,24 @@ std::error_code copyAttributes(int page, int copy)
     const mode_t mode = keepOwnership(copy, status);
     if (fchmod(copy, mode) != 0)
         return lastError();
-    if (acl && acl_set_fd(copy, acl.get()) != 0)
-        return lastError();
-    return {};
+    return applyAcl(copy, acl);
 }
 
 } // namespace
 
-std::error_code TPageFile::replace(std::string_view bytes)
+std::error_code SyncFolder(int folder)
+{
+    // A descriptor that can only search the folder cannot sync it.
+    const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return lastError();
+    const bool synced = fsync(readable) == 0;
+    const std::error_code error = synced ? std::error_code() : lastError();
+    close(readable);
+    return error;
+}
+
+std::error_code TPageFile::replace(std::string_view bytes, TFolderSync folderSync)
 {
     const int folder = m_folder->descriptor;
     TTemporary temporary(folder);
@@ -214,8 +241,8 @@ std::error_code TPageFile::replace(std::string_view bytes)
         error = temporary.renameOver(m_name.c_str());
     // The page is replaced either way: a folder the system cannot write to the disk (some
     // file systems refuse) changes nothing of that.
-    if (!error)
-        syncFolder(folder);
+    if (!error && (folderSync == TFolderSync::Now || m_file->throughLink))
+        SyncFolder(folder);
     return error;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <windows.h>
 
+#include <aclapi.h>
 #include <sddl.h>
 
 namespace quendrel {
@@ -21,8 +22,26 @@ namespace {
 // Short, so that any name that fits in a folder fits beside it.
 constexpr wchar_t TemporaryPattern[] = L".quendrel-%08x";
 constexpr int TemporaryAttempts = 16;
-// Full access for the file's owner alone, nothing inherited from the folder.
-constexpr wchar_t OwnerOnly[] = L"D:P(A;;FA;;;OW)";
+// Full access for the user who runs the program alone, nothing inherited from the folder, in
+// the form ConvertStringSecurityDescriptorToSecurityDescriptorW reads.
+std::wstring userOnly()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::wstring result;
+    std::string buffer(size, '\0');
+    wchar_t *sid = nullptr;
+    if (GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid, &sid)) {
+        result = std::wstring(L"D:P(A;;FA;;;") + sid + L")";
+        LocalFree(sid);
+    }
+    CloseHandle(token);
+    return result;
+}
 
 class TTemporary
 {
@@ -37,8 +56,10 @@ public:
     std::error_code create()
     {
         SECURITY_ATTRIBUTES security{sizeof security, nullptr, FALSE};
-        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                OwnerOnly, SDDL_REVISION_1, &security.lpSecurityDescriptor, nullptr))
+        const std::wstring descriptor = userOnly();
+        if (descriptor.empty() ||
+            !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                descriptor.c_str(), SDDL_REVISION_1, &security.lpSecurityDescriptor, nullptr))
             return LastWindowsError();
         std::random_device random;
         std::error_code error = std::make_error_code(std::errc::file_exists);
@@ -49,8 +70,9 @@ public:
             m_path = m_folder + name;
             TPendingTemporary pending;
             // Leave to delete, so that the console's handler can remove it while it is open.
-            m_handle = CreateFileW(m_path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
-                                   &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            m_handle = CreateFileW(m_path.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC | WRITE_OWNER,
+                                   FILE_SHARE_DELETE, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr);
             if (m_handle != INVALID_HANDLE_VALUE) {
                 pending.set(m_path.c_str());
                 m_created = true;
@@ -77,6 +99,27 @@ public:
         if (!FlushFileBuffers(m_handle))
             return LastWindowsError();
         return {};
+    }
+
+    // The page's owner, group and ACL, as far as the user may give them; the ACL at least.
+    std::error_code copySecurity(HANDLE page)
+    {
+        constexpr SECURITY_INFORMATION Everything =
+            OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+        PSID owner = nullptr;
+        PSID group = nullptr;
+        PACL acl = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        DWORD result = GetSecurityInfo(page, SE_FILE_OBJECT, Everything, &owner, &group, &acl,
+                                       nullptr, &descriptor);
+        if (result == ERROR_SUCCESS && SetSecurityInfo(m_handle, SE_FILE_OBJECT, Everything, owner,
+                                                       group, acl, nullptr) != ERROR_SUCCESS)
+            result = SetSecurityInfo(m_handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                     nullptr, acl, nullptr);
+        LocalFree(descriptor);
+        return result == ERROR_SUCCESS
+                   ? std::error_code()
+                   : std::error_code(static_cast<int>(result), LastWindowsError().category());
     }
 
     std::error_code closeFile()
@@ -134,7 +177,7 @@ bool stillThePage(const std::wstring &path, unsigned long volume, unsigned long 
 
 } // namespace
 
-std::error_code TPageFile::replace(std::string_view bytes)
+std::error_code TPageFile::replace(std::string_view bytes, TFolderSync /*folderSync*/)
 {
     std::wstring folder = m_folder->wide;
     if (!folder.ends_with(L'\\'))
@@ -144,6 +187,8 @@ std::error_code TPageFile::replace(std::string_view bytes)
     std::error_code error = temporary.create();
     if (!error)
         error = temporary.write(bytes);
+    if (!error)
+        error = temporary.copySecurity(m_file->handle);
     if (!error)
         error = temporary.closeFile();
     if (!error && !stillThePage(page, m_file->volume, m_file->index))

@@ -55,9 +55,15 @@ public:
      * Opens the page \a name in this folder and reads it whole. A link is followed only when
      * the link and its target are owned by the caller or by root and the target is a regular
      * file inside the tree, reached through no further link; otherwise a PageError says why.
+     * Windows follows no link here (PageError::LinkUnsupported).
      * Lack of memory is std::errc::not_enough_memory, never an exception.
      */
     std::optional<TPageFile> openPage(const std::string &name, std::error_code &error) const;
+
+    /// Writes the folder's entries to the disk, as replace() does with TFolderSync::Now: after
+    /// its pages were replaced with TFolderSync::Later. Windows' file systems keep renames
+    /// themselves; there it does nothing.
+    std::error_code sync() const;
 
     /// The folder's path for messages, to put before a name: as given on the command line, with
     /// the names below it, ending in a separator; empty for the current folder.

@@ -16,7 +16,6 @@ namespace quendrel {
 namespace {
 
 constexpr std::wstring_view LongPathPrefix = L"\\\\?\\";
-constexpr std::string_view Separators = "/\\";
 
 // The full path of \a path with the prefix that lifts the length limit of MAX_PATH.
 std::wstring fullPath(const std::string &path, std::error_code &error)
@@ -72,7 +71,9 @@ HANDLE openFolderHandle(const std::wstring &path, DWORD flags, std::error_code &
     return handle;
 }
 
-std::shared_ptr<TFolderState> namedFolder(const std::string &path, std::error_code &error)
+} // namespace
+
+std::shared_ptr<TFolderState> OpenNamedFolder(const std::string &path, std::error_code &error)
 {
     std::wstring full = fullPath(path, error);
     if (error)
@@ -84,11 +85,10 @@ std::shared_ptr<TFolderState> namedFolder(const std::string &path, std::error_co
     auto state = std::make_shared<TFolderState>();
     state->handle = handle;
     state->wide = std::move(full);
-    state->prefix = path;
-    if (!state->prefix.empty() && Separators.find(state->prefix.back()) == std::string::npos)
-        state->prefix += '\\';
     return state;
 }
+
+namespace {
 
 TFolderEntry::Kind kindOf(DWORD attributes)
 {
@@ -100,6 +100,11 @@ TFolderEntry::Kind kindOf(DWORD attributes)
 }
 
 } // namespace
+
+std::error_code TPageFolder::sync() const
+{
+    return {};
+}
 
 TFolderState::~TFolderState()
 {
@@ -116,53 +121,17 @@ TPageFile::Native::~Native()
         CloseHandle(handle);
 }
 
-TPageFolder::TPageFolder(std::shared_ptr<const TFolderState> state)
-    : m_state(std::move(state))
-{}
-
-std::optional<TPageFolder> TPageFolder::OpenTree(const std::string &path, std::error_code &error)
-{
-    error.clear();
-    if (path.empty()) {
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return std::nullopt;
-    }
-    std::shared_ptr<TFolderState> state = namedFolder(path, error);
-    if (!state)
-        return std::nullopt;
-    return TPageFolder(std::move(state));
-}
-
-std::optional<TPageFolder> TPageFolder::OpenTreeOfFile(const std::string &path, std::string &name,
-                                                       std::error_code &error)
-{
-    error.clear();
-    const std::size_t separator = path.find_last_of(Separators);
-    name = separator == std::string::npos ? path : path.substr(separator + 1);
-    if (name.empty() || name == "." || name == "..") {
-        error = PageError::NotRegularFile;
-        return std::nullopt;
-    }
-    const std::string folder =
-        separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-    std::shared_ptr<TFolderState> state = namedFolder(folder.empty() ? "." : folder, error);
-    if (!state)
-        return std::nullopt;
-    state->prefix = folder;
-    return TPageFolder(std::move(state));
-}
-
 std::optional<TPageFolder> TPageFolder::openFolder(const std::string &name,
                                                    std::error_code &error) const
 {
     error.clear();
-    std::wstring path = joined(*m_state, name);
-    const HANDLE handle = openFolderHandle(path, FILE_FLAG_OPEN_REPARSE_POINT, error);
+    std::wstring full = joined(*m_state, name);
+    const HANDLE handle = openFolderHandle(full, FILE_FLAG_OPEN_REPARSE_POINT, error);
     if (!handle)
         return std::nullopt;
     auto state = std::make_shared<TFolderState>();
     state->handle = handle;
-    state->wide = std::move(path);
+    state->wide = std::move(full);
     state->root = m_state->root ? m_state->root : m_state;
     state->prefix = m_state->prefix + name + '\\';
     return TPageFolder(std::move(state));
@@ -191,11 +160,7 @@ std::vector<TFolderEntry> TPageFolder::entries(std::error_code &error) const
         error = std::make_error_code(std::errc::not_enough_memory);
     }
     FindClose(search);
-    if (error)
-        return {};
-    std::sort(found.begin(), found.end(),
-              [](const TFolderEntry &a, const TFolderEntry &b) { return a.name < b.name; });
-    return found;
+    return ListedEntries(std::move(found), error);
 }
 
 std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
@@ -203,15 +168,15 @@ std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
 {
     error.clear();
     try {
-        const std::wstring path = joined(*m_state, name);
+        const std::wstring full = joined(*m_state, name);
         // Leave to delete, so that the page can be replaced while it is open.
         const HANDLE handle = CreateFileW(
-            path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            full.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             error = LastWindowsError();
             // A folder cannot be opened as a file at all.
-            const DWORD attributes = GetFileAttributesW(path.c_str());
+            const DWORD attributes = GetFileAttributesW(full.c_str());
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
                 error = PageError::NotRegularFile;
             return std::nullopt;
@@ -225,7 +190,7 @@ std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
         }
         if (information.dwFileAttributes &
             (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
-            error = information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT
+            error = (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
                         ? PageError::LinkUnsupported
                         : PageError::NotRegularFile;
             return std::nullopt;
@@ -249,11 +214,6 @@ std::optional<TPageFile> TPageFolder::openPage(const std::string &name,
         error = std::make_error_code(std::errc::not_enough_memory);
         return std::nullopt;
     }
-}
-
-const std::string &TPageFolder::path() const
-{
-    return m_state->prefix;
 }
 
 } // namespace quendrel

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -67,8 +66,8 @@ TPendingTemporary::TPendingTemporary()
 {
     static const bool installed = (installHandlers(), true);
     (void)installed;
-    const sigset_t set = endingSignals();
-    sigprocmask(SIG_BLOCK, &set, &m_saved);
+    const sigset_t blocked = endingSignals();
+    sigprocmask(SIG_BLOCK, &blocked, &m_saved);
 }
 
 TPendingTemporary::~TPendingTemporary()

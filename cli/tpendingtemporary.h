@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef _WIN32
-#include <signal.h>
+#include <csignal>
 #endif
 
 namespace quendrel {
@@ -33,7 +33,7 @@ public:
 
 private:
 #ifndef _WIN32
-    sigset_t m_saved;
+    sigset_t m_saved{};
 #endif
 };
 

@@ -45,7 +45,9 @@ name=$'Wei\xc3\x9f\e]0;T\a\n\xc2\x9b\xe2\x80\xae\xff.html'
 shown='Wei\303\237\033]0;T\007\012\302\233\342\200\256\377.html'
 shown=${shown/\\303\\237/ß}
 status=0
-strace -f -qq -e trace=write -e signal=none -o trace "$encoder" --html --in-place "$name" \
+# LeakSanitizer, in a sanitizer build, cannot work under strace.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -f -qq -e trace=write -e signal=none -o trace "$encoder" --html --in-place "$name" \
     missing.html 2>err || status=$?
 [ "$status" -eq 1 ] || fail "names: status $status"
 expected="quendrel-encode: $shown: cannot read: No such file or directory; left unchanged

@@ -23,6 +23,13 @@ work=$SESSION_DIR
 chmod 0755 "$work"
 bin=$work/bin
 mkdir "$bin" && cp "$encoder" "$bin/" && chmod -R a+rx "$bin"
+# Pages of some megabytes, so that the new file lives long enough for inotify's reader to see.
+cp "$page" "$work/page.html"
+for ((i = 0; i < 15; i++)); do
+    cat "$work/page.html" "$work/page.html" >"$work/double.html"
+    mv "$work/double.html" "$work/page.html"
+done
+page=$work/page.html
 "$encoder" --html <"$page" >"$work/protected.html" 2>/dev/null
 
 fail() {
@@ -65,6 +72,8 @@ for row in "${rows[@]}"; do
     [ "$user" = root ] || runner=("${as_nobody[@]}")
     (cd "$work/sed/$name" && "${runner[@]}" sed -i --follow-symlinks 's/mailto/mailto/' "$file")
 
+    # The last row's "ready" must not be read as this one's.
+    rm -f "$work/ready"
     python3 "$here/temporary_modes.py" "$work/encoder/$name" "$work/modes" >"$work/ready" &
     watcher=$!
     session_track "$watcher"
@@ -72,12 +81,13 @@ for row in "${rows[@]}"; do
     status=0
     (cd "$work/encoder/$name" && "${runner[@]}" "$bin/quendrel-encode" --html --in-place "$file") \
         2>"$work/err" || status=$?
-    wait_for grep -q '^write ' "$work/modes"
+    wait_for grep -q '^create ' "$work/modes"
     kill "$watcher" && wait "$watcher" 2>/dev/null || true
 
     [ "$status" -eq 0 ] || fail "$name: status $status"
-    grep -q '^create ' "$work/modes" || fail "$name: the new file was never seen created"
-    ! grep -v ' [1-7]00$' "$work/modes" >&2 || fail "$name: the new file was readable by others"
+    grep -q ' [0-7]\+$' "$work/modes" ||
+        fail "$name: the new file was not seen while it existed:"$'\n'"$(cat "$work/modes")"
+    ! grep -v ' \([1-7]00\|gone\)$' "$work/modes" >&2 || fail "$name: the new file was readable by others"
     [ "$(attributes "$work/encoder/$name/$file")" = "$(attributes "$work/sed/$name/$file")" ] ||
         fail "$name: not as sed -i leaves it:"$'\n'"$(diff <(attributes "$work/sed/$name/$file") \
             <(attributes "$work/encoder/$name/$file"))"
@@ -93,15 +103,24 @@ for row in "${rows[@]}"; do
     echo "encode --in-place: $name: as sed -i leaves it"
 done
 
-# A link out of the folder named on the command line is reported and left, and so is its
-# target.
+# The links that are not followed, each named with its reason while the target stays as it was:
+# one out of the folder named on the command line, one that another user owns, one to a link.
 mkdir -p "$work/outside" "$work/tree"
 cp "$page" "$work/outside/page.html"
+cp "$page" "$work/tree/page.html"
 ln -s ../outside/page.html "$work/tree/out.html"
+ln -s page.html "$work/tree/theirs.html"
+chown -h nobody:nogroup "$work/tree/theirs.html"
+ln -s out.html "$work/tree/chain.html"
 status=0
-(cd "$work/tree" && "$encoder" --html --in-place out.html) 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] || fail "a link out of the tree: status $status"
-grep -qxF "quendrel-encode: out.html: a link to a file outside the tree is not followed; left unchanged" \
-    "$work/err" || fail "a link out of the tree: no such line"
-cmp -s "$page" "$work/outside/page.html" || fail "a link out of the tree: its target was changed"
-echo "encode --in-place: a link out of the tree: named and left"
+(cd "$work/tree" && "$encoder" --html --in-place out.html theirs.html chain.html) 2>"$work/err" ||
+    status=$?
+[ "$status" -eq 1 ] || fail "links not followed: status $status"
+for line in "out.html: a link to a file outside the tree is not followed" \
+    "theirs.html: a link owned by another user, or to a file owned by one, is not followed" \
+    "chain.html: a link through another link is not followed"; do
+    grep -qxF "quendrel-encode: $line; left unchanged" "$work/err" || fail "no line '$line'"
+done
+cmp -s "$page" "$work/outside/page.html" && cmp -s "$page" "$work/tree/page.html" ||
+    fail "links not followed: a target was changed"
+echo "encode --in-place: links out of the tree, of another user, to a link: named and left"

@@ -56,6 +56,7 @@ for ((round = 0; round < rounds && SECONDS < deadline; round++)); do
     mkdir -p "$work/site/up"
     cp "$work/large.html" "$work/site/up/page.html"
     chown -R nobody:nogroup "$work/site"
+    rm -f "$work/ready"
     setpriv --reuid=nobody --regid=nogroup --clear-groups "$python" "$here/attacker.py" \
         "$strategy" "$work/site/up" page.html "$outside/page.html" \
         >"$work/ready" 2>"$work/attacker.err" &

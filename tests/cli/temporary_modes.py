@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Watches FOLDER and logs, the moment each is created and each time it is written, the mode
-of every new file the encoder makes there ("create NAME 600", "write NAME 600"). Prints "ready"
-once the watch is set; runs until it is ended.
+of every new file the encoder makes there ("create NAME 600", "write NAME 600"; "gone" where it
+was renamed before it could be read). Prints "ready" once the watch is set; runs until it is
+ended.
 
 Usage: temporary_modes.py FOLDER LOG"""
 
@@ -19,9 +20,9 @@ with open(log_path, "w", buffering=1) as log:
     for mask, name in watcher.events():
         if not name.startswith(".quendrel-"):
             continue
-        try:
-            mode = os.lstat(os.path.join(folder, name)).st_mode & 0o7777
-        except FileNotFoundError:
-            continue
         event = "create" if mask & inotify.IN_CREATE else "write"
-        log.write(f"{event} {name} {mode:o}\n")
+        try:
+            mode = f"{os.lstat(os.path.join(folder, name)).st_mode & 0o7777:o}"
+        except FileNotFoundError:
+            mode = "gone"
+        log.write(f"{event} {name} {mode}\n")
