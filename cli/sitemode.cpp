@@ -66,12 +66,16 @@ public:
             if (error)
                 fail(folder.path(), failure("cannot read", error));
             std::vector<TPageFolder> below;
+            bool replaced = false;
             for (const TFolderEntry &entry : entries) {
                 if (entry.kind == TFolderEntry::Kind::File)
-                    file(folder, entry.name);
+                    replaced |= file(folder, entry.name);
                 else if (entry.kind == TFolderEntry::Kind::Folder)
                     openFolder(folder, entry.name, below);
             }
+            // The renames of a folder's pages go to the disk together, once, after them.
+            if (replaced && (error = folder.sync()))
+                fail(folder.path(), failure("cannot write the folder to the disk", error));
             // Taken from the back: the folders below go in their sorted order.
             waiting.insert(waiting.end(), std::make_move_iterator(below.rbegin()),
                            std::make_move_iterator(below.rend()));
@@ -105,7 +109,8 @@ private:
             fail(folder.path() + name, failure("cannot read", error));
     }
 
-    void file(const TPageFolder &folder, const std::string &name)
+    // Protects one file; true when it was replaced.
+    bool file(const TPageFolder &folder, const std::string &name)
     {
         const std::string path = folder.path() + name;
         try {
@@ -113,20 +118,22 @@ private:
             std::optional<TPageFile> page = folder.openPage(name, error);
             if (!page) {
                 fail(path, failure("cannot read", error));
-                return;
+                return false;
             }
             ++m_files;
             FileProtection result = ProtectFile(name, page->bytes());
             account(path, result);
             if (m_options.checkOnly || result.bytes == page->bytes())
-                return;
+                return false;
             page->releaseBytes();
-            error = page->replace(result.bytes);
-            if (error)
-                fail(path, failure("cannot replace", error));
+            error = page->replace(result.bytes, TFolderSync::Later);
+            if (!error)
+                return true;
+            fail(path, failure("cannot replace", error));
         } catch (const std::bad_alloc &) {
             fail(path, failure("cannot read", std::make_error_code(std::errc::not_enough_memory)));
         }
+        return false;
     }
 
     void account(const std::string &path, const FileProtection &result)
