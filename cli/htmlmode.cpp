@@ -2,10 +2,11 @@
 
 #include "diagnostic.h"
 #include "encodeoptions.h"
-#include "mailtoprotector.h"
+#include "fileprotector.h"
 #include "pageerror.h"
 #include "standardstreams.h"
 #include "tpagefolder.h"
+#include "utf8.h"
 
 #include <cstddef>
 #include <new>
@@ -25,11 +26,14 @@ std::string linksProtected(std::size_t links)
     return std::to_string(links) + (links == 1 ? " link protected" : " links protected");
 }
 
-// The page's protected form; lack of memory for it is a message like any other.
-std::optional<ProtectedPage> protectedPage(std::string_view page, std::error_code &error)
+// The page's protected form, as --site protects a page, or nullopt for one that is not UTF-8;
+// lack of memory for it is a message like any other.
+std::optional<FileProtection> protectedPage(std::string_view page, std::error_code &error)
 {
     try {
-        return ProtectMailtoLinks(page);
+        if (!IsValidUtf8(page))
+            return std::nullopt;
+        return ProtectFileOfKind(FileKind::Html, {}, page);
     } catch (const std::bad_alloc &) {
         error = std::make_error_code(std::errc::not_enough_memory);
         return std::nullopt;
@@ -54,7 +58,7 @@ bool protectFile(const std::string &file, std::string &said)
                "; left unchanged";
         return false;
     }
-    std::optional<ProtectedPage> result = protectedPage(page->bytes(), error);
+    std::optional<FileProtection> result = protectedPage(page->bytes(), error);
     if (!result && !error) {
         said = std::string(NotUtf8) + "; left unchanged";
         return false;
@@ -63,9 +67,9 @@ bool protectFile(const std::string &file, std::string &said)
         said = "cannot protect: " + error.message() + "; left unchanged";
         return false;
     }
-    if (result->html != page->bytes()) {
+    if (result->bytes != page->bytes()) {
         page->releaseBytes();
-        error = page->replace(result->html);
+        error = page->replace(result->bytes);
         if (error) {
             said = "cannot replace: " + error.message() + "; left unchanged";
             return false;
@@ -86,14 +90,14 @@ int ProtectPage()
         ReportDiagnostic("cannot read standard input: " + error.message());
         return EncodeStatus::Trouble;
     }
-    const std::optional<ProtectedPage> result = protectedPage(page, error);
+    const std::optional<FileProtection> result = protectedPage(page, error);
     if (!result) {
         ReportDiagnostic(Name, error ? "cannot protect: " + error.message()
                                      : std::string(NotUtf8) + "; nothing written");
         return error ? EncodeStatus::Trouble : EncodeStatus::Refused;
     }
     std::string().swap(page);
-    if (!WriteStandardStream(StandardOutput, result->html)) {
+    if (!WriteStandardStream(StandardOutput, result->bytes)) {
         ReportDiagnostic(std::string("cannot write standard output: ") +
                          std::generic_category().message(errno));
         return EncodeStatus::Trouble;

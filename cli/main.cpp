@@ -2,6 +2,7 @@
 #include "diagnostic.h"
 #include "encodeoptions.h"
 #include "htmlmode.h"
+#include "sitemode.h"
 #include "standardstreams.h"
 #include "tutf8arguments.h"
 
@@ -56,6 +57,8 @@ int run(int argc, char *argv[])
         return finish(EncodeAddresses(options, std::cin, std::cout));
     case TEncodeOptions::Action::ProtectHtml:
         return options.inPlace ? ProtectFilesInPlace(options.operands) : ProtectPage();
+    case TEncodeOptions::Action::ProtectSite:
+        return ProtectSites(options);
     }
     return EncodeStatus::Trouble;
 }

@@ -25,8 +25,9 @@ HTML = "http://www.w3.org/1999/xhtml"
 SVG = "http://www.w3.org/2000/svg"
 XLINK = "http://www.w3.org/1999/xlink"
 WHITESPACE = " \t\n\f\r"
-# A run of references may hold C1 controls as they are: no reference stands for them.
-REFERENCE_RUN = re.compile(rb'"?(?:&#[0-9]+;|\xc2[\x80-\x9f])+"?')
+# A run of references may hold C1 controls as they are: no reference stands for them. It takes
+# its quotes when it is a whole value, which an unquoted one gets.
+REFERENCE_RUN = re.compile(rb'"(?:&#[0-9]+;|\xc2[\x80-\x9f])+"|(?:&#[0-9]+;|\xc2[\x80-\x9f])+')
 
 
 def parse(data):
