@@ -4,6 +4,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -172,12 +173,13 @@ bool sameAttributes(const std::vector<TagAttribute> &a, const std::vector<TagAtt
 
 std::size_t OpenElements::CaseInsensitiveHash::operator()(std::string_view name) const
 {
-    std::size_t hash = 14695981039346656037ULL;
+    // 64-bit FNV-1a, also where std::size_t is 32 bits wide (WebAssembly).
+    std::uint64_t hash = 14695981039346656037ULL;
     for (const char c : name) {
         hash ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         hash *= 1099511628211ULL;
     }
-    return hash;
+    return static_cast<std::size_t>(hash);
 }
 
 OpenElements::OpenElements()
