@@ -10,6 +10,8 @@ namespace quendrel {
 namespace {
 
 struct NamedTag {
+    // cppcheck does not follow its use in the constant expressions below.
+    // cppcheck-suppress unusedStructMember
     std::string_view name; // lower case
     TagId id;
 };
@@ -175,12 +177,17 @@ struct KeyedTag {
     TagId id;
 };
 
-constexpr auto KeyedTags = [] {
-    std::array<KeyedTag, NamedTags.size()> keyed{};
-    for (std::size_t i = 0; i < NamedTags.size(); ++i)
+constexpr std::size_t TagCount = NamedTags.size();
+
+constexpr std::array<KeyedTag, TagCount> keyedTags()
+{
+    std::array<KeyedTag, TagCount> keyed{};
+    for (std::size_t i = 0; i < TagCount; ++i)
         keyed[i] = {keyOf(NamedTags[i].name), NamedTags[i].id};
     return keyed;
-}();
+}
+
+constexpr std::array<KeyedTag, TagCount> KeyedTags = keyedTags();
 static_assert(std::is_sorted(KeyedTags.begin(), KeyedTags.end(),
                              [](const KeyedTag &a, const KeyedTag &b) { return a.key < b.key; }));
 
