@@ -27,8 +27,25 @@ SESSION_TIMEOUT=${SESSION_TIMEOUT:-20}
 SESSION_DIR=$(mktemp -d)
 session_pids=()
 
+# A test that ends early, also by set -e on a command no check guards, says where it stopped and
+# shows what the session's pieces and the program logged, before their folder goes.
+session_failed_at=
+trap 'session_failed_at="line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND"' ERR
+
+session_report_failure() {
+    local status=$1 log
+    echo "session: ${0##*/} failed with status $status${session_failed_at:+ at $session_failed_at}" >&2
+    for log in "$SESSION_DIR"/*.log; do
+        [ -s "$log" ] || continue
+        echo "session: the last lines of ${log##*/}:" >&2
+        tail -n 30 "$log" >&2
+    done
+}
+
+# A trap of the test's own that runs other commands first passes the status: session_stop "$s".
 session_stop() {
-    local i pid deadline
+    local status=${1:-$?} i pid deadline
+    ((status == 0)) && [ -z "$session_failed_at" ] || session_report_failure "$status"
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
         pid=${session_pids[i]}
         kill "$pid" 2>/dev/null || continue
