@@ -1,25 +1,23 @@
 #include "anchorbuilder.h"
 #include "decimalreference.h"
+#include "namedrows.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace quendrel {
 namespace {
 
+using testsupport::PrintTo;
+using testsupport::RowName;
+
 struct CodePointCase {
     const char *name;
     std::u32string_view text;
     std::string_view encoded;
 };
-
-void PrintTo(const CodePointCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class CodePoints : public testing::TestWithParam<CodePointCase>
 {
@@ -52,7 +50,7 @@ const CodePointCase codePointCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EncodeCodePoints, CodePoints, testing::ValuesIn(codePointCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName{});
 
 TEST(DecimalReference, LongestIsTheLastCodePoints)
 {
