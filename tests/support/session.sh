@@ -36,9 +36,10 @@ session_report_failure() {
     local status=$1 log
     echo "session: ${0##*/} failed with status $status${session_failed_at:+ at $session_failed_at}" >&2
     for log in "$SESSION_DIR"/*.log; do
-        [ -s "$log" ] || continue
+        # Xvfb's audit of each client connection says nothing about a failure.
+        grep -qv '^AUDIT: ' "$log" 2>/dev/null || continue
         echo "session: the last lines of ${log##*/}:" >&2
-        tail -n 30 "$log" >&2
+        grep -v '^AUDIT: ' "$log" | tail -n 30 >&2
     done
 }
 
