@@ -12,7 +12,8 @@
 namespace quendrel {
 namespace {
 
-using testsupport::PrintTo;
+// GoogleTest finds it here, beside the rows, by argument-dependent lookup.
+using testsupport::PrintTo; // NOLINT(misc-unused-using-decls)
 using testsupport::RowName;
 
 using namespace std::string_literals;

@@ -20,7 +20,8 @@
 namespace quendrel {
 namespace {
 
-using testsupport::PrintTo;
+// GoogleTest finds it here, beside the rows, by argument-dependent lookup.
+using testsupport::PrintTo; // NOLINT(misc-unused-using-decls)
 
 // The one thing a page's reader sees of an anchor.
 struct ParsedLink {

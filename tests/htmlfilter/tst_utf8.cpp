@@ -9,7 +9,8 @@
 namespace quendrel {
 namespace {
 
-using testsupport::PrintTo;
+// GoogleTest finds it here, beside the rows, by argument-dependent lookup.
+using testsupport::PrintTo; // NOLINT(misc-unused-using-decls)
 using testsupport::RowName;
 
 // The bounds of each row of the Unicode standard's table of well-formed byte sequences.

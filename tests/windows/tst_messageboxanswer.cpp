@@ -18,7 +18,8 @@
 namespace quendrel {
 namespace {
 
-using testsupport::PrintTo;
+// GoogleTest finds it here, beside the rows, by argument-dependent lookup.
+using testsupport::PrintTo; // NOLINT(misc-unused-using-decls)
 using testsupport::RowName;
 
 // The program answers before it opens a window; a box would wait for a click for ever.
