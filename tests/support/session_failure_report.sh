@@ -31,8 +31,10 @@ expect_report() {
 }
 
 expect_report unguarded 'grep -q anchor /dev/null' \
-    "failed with status 1 at line 4" "grep -q anchor /dev/null" "no clipboard owner"
-expect_report in_a_pipeline 'true | false | true' "at line 4" "no clipboard owner"
+    "unguarded.sh:4: failed with status 1: grep -q anchor /dev/null" "no clipboard owner"
+expect_report in_a_pipeline 'true | false | true' "in_a_pipeline.sh:4: failed" "no clipboard owner"
+expect_report in_a_function 'check() { grep -q anchor /dev/null; echo unreached; }; check' \
+    "in_a_function.sh:4: failed with status 1: grep -q anchor /dev/null" "no clipboard owner"
 expect_report explicit_exit 'exit 3' "failed with status 3" "no clipboard owner"
 expect_report own_trap "trap 'status=\$?; true; session_stop \"\$status\"' EXIT; exit 4" \
     "failed with status 4" "no clipboard owner"
