@@ -36,10 +36,14 @@ test: build web
 check: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS) -L unit
 
+# bench_startup once more under a window manager, as users start the window.
 bench: build web
 	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
 	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; tests/support/in_session.sh x -- "$$b" || status=1; \
-	done; exit $$status
+	done; \
+	b=$(BUILD_DIR)/bench/bench_startup; if [ -x "$$b" ]; then \
+	    echo "== $$b under openbox"; tests/support/in_session.sh x wm -- "$$b" || status=1; \
+	fi; exit $$status
 
 # The core in WebAssembly: $(WEB_DIR)/quendrel.html, the page in one file, and the npm package
 # $(WEB_DIR)/quendrel-<version>.tgz. Debian's emscripten needs its acorn from Debian's folder of
