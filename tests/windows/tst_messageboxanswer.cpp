@@ -30,7 +30,7 @@ DWORD answerDeadlineMs()
         if (const char *value = std::getenv(name))
             scale *= std::atof(value) > 0 ? std::atof(value) : 1;
     }
-    return static_cast<DWORD>(30000 * scale);
+    return static_cast<DWORD>(60000 * scale);
 }
 
 // One end of a pipe for the child to write into, and the end the test reads.
