@@ -14,12 +14,17 @@ invalid-* must be refused: status 1, nothing written. For every other page, with
 - the number of links the filter reports is the number the parser sees;
 - run on its own output, the filter changes nothing.
 """
+import os
 import pathlib
 import re
 import subprocess
 import sys
 
 import html5lib
+
+# A page takes the filter milliseconds; a hang is named at once instead of by ctest's timeout.
+# QUENDREL_WAIT_SCALE stretches it on a slow machine or a sanitizer build.
+FILTER_SECONDS = 5 * int(os.environ.get("QUENDREL_WAIT_SCALE", "1"))
 
 HTML = "http://www.w3.org/1999/xhtml"
 SVG = "http://www.w3.org/2000/svg"
@@ -84,7 +89,7 @@ def raw_texts(node):
 
 
 def run(command, data):
-    return subprocess.run(command, input=data, capture_output=True, timeout=60)
+    return subprocess.run(command, input=data, capture_output=True, timeout=FILTER_SECONDS)
 
 
 def as_parsed(spelled, quote=""):
@@ -172,9 +177,13 @@ def main():
     command = sys.argv[2:]
     failed = 0
     for page in pages:
-        failures = check_page(page, command)
+        try:
+            failures = check_page(page, command)
+        except subprocess.TimeoutExpired:
+            print("%s: the filter did not finish within %d s" % (page.name, FILTER_SECONDS))
+            return 1
         for failure in failures:
-            print("%s: %s" % (page.name, failure))
+            print("%s: %s" % (page.name, failure), flush=True)
         failed += bool(failures)
     print("%d passed, %d failed" % (len(pages) - failed, failed))
     return 1 if failed or not pages else 0
