@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <utility>
 
 class TestAccessiblePlainTextMemo : public QObject
 {
@@ -85,7 +86,7 @@ void TestAccessiblePlainTextMemo::placesAndRowsAsQtTellsThem()
                      qtText->textAfterOffset(offset, boundary, &qtStart, &qtEnd));
             QCOMPARE(ownText->textAtOffset(offset, boundary, &ownStart, &ownEnd),
                      qtText->textAtOffset(offset, boundary, &qtStart, &qtEnd));
-            QCOMPARE(QPair(ownStart, ownEnd), QPair(qtStart, qtEnd));
+            QCOMPARE(std::pair(ownStart, ownEnd), std::pair(qtStart, qtEnd));
         }
     }
 }
