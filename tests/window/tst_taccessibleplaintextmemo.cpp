@@ -103,7 +103,7 @@ void TestAccessiblePlainTextMemo::caretRowHoldsTheWholeSelection_data()
 
     QTest::newRow("across the break, caret after it") << 3 << 1 << false << 1 << 2;
     QTest::newRow("across the break, caret before it") << 3 << 1 << true << 1 << 2;
-    QTest::newRow("to the row's end") << 3 << 0 << false << 1 << 2;
+    QTest::newRow("to the row's end, caret on the next row") << 3 << 0 << false << 1 << 1;
     QTest::newRow("within the row") << 3 << -1 << false << 1 << 1;
     QTest::newRow("into the third row only") << -1 << 2 << false << 2 << 2;
 }

@@ -9,8 +9,6 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include <algorithm>
-
 TAccessiblePlainTextMemo::TAccessiblePlainTextMemo(QPlainTextEdit *memo)
     : QAccessibleWidget(memo, QAccessible::EditableText)
 {}
@@ -143,17 +141,17 @@ QString TAccessiblePlainTextMemo::textAfterOffset(int offset,
     return text(after.first, after.second);
 }
 
-// The rows from the one where the selection starts to the one that holds the text cursor or
-// the selection's last character, whichever comes later.
+// The rows from the selection's first character to its last. A text cursor right after the
+// selection at the start of a row counts to the selection's row, so the row after it, which
+// holds nothing selected, is not read with it; the review, asking from row to row, then meets
+// the selection's row once only.
 QPair<int, int> TAccessiblePlainTextMemo::rowsOfSelection() const
 {
     const QTextCursor cursor = memo()->textCursor();
-    const QPair<int, int> caretRow = boundaries(cursor.position(), QAccessible::LineBoundary);
     if (!cursor.hasSelection())
-        return caretRow;
-    const int first = boundaries(cursor.selectionStart(), QAccessible::LineBoundary).first;
-    const int last = boundaries(cursor.selectionEnd() - 1, QAccessible::LineBoundary).second;
-    return {std::min(first, caretRow.first), std::max(last, caretRow.second)};
+        return boundaries(cursor.position(), QAccessible::LineBoundary);
+    return {boundaries(cursor.selectionStart(), QAccessible::LineBoundary).first,
+            boundaries(cursor.selectionEnd() - 1, QAccessible::LineBoundary).second};
 }
 
 QString TAccessiblePlainTextMemo::textAtOffset(int offset,

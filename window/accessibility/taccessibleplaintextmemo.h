@@ -9,8 +9,8 @@ class QTextCursor;
  * The result box as assistive technology reads it: as Qt's own interface, rows and places
  * alike, except for the row that holds the text cursor. Screen readers read that row when the
  * box takes the focus, and a selection that the row break cuts would be heard in part only
- * ("T</A> selected." for a placeholder marked across the break); so that row is told with the
- * rows the selection spans.
+ * ("T</A> selected." for a placeholder marked across the break); so while text is selected,
+ * the row at the text cursor is told as the rows that the selection spans.
  */
 class TAccessiblePlainTextMemo : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
