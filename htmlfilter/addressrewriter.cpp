@@ -29,7 +29,8 @@ void AppendCharacterReference(std::string &out, char32_t code)
         AppendUtf8(out, code);
         return;
     }
-    char reference[LongestDecimalReference];
+    // Room for any char32_t, as the optimiser cannot see that code is a code point.
+    char reference[DecimalReferenceLength(~char32_t{})];
     out.append(reference, WriteDecimalReference(reference, code));
 }
 
