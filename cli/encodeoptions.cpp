@@ -1,7 +1,9 @@
 #include "encodeoptions.h"
 
+#include "encodeusage.h"
 #include "quendrel_config.h"
 
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -17,28 +19,8 @@ std::string usageLine()
 
 std::string helpText()
 {
-    return usageLine() +
-           "Writes the mailto link of each ADDRESS, or of each line of standard input when\n"
-           "no ADDRESS is given, as one line of HTML in which the scheme and every character\n"
-           "of the address are decimal character references, exactly as the " QUENDREL_NAME "\n"
-           "window encodes it. A refused address is named on standard error.\n"
-           "\n"
-           "With --html it reads an HTML page in UTF-8 instead and writes it with the target\n"
-           "of every mailto link, and a link text that is the address alone, encoded the\n"
-           "same way; nothing else changes. Standard error says how many links were\n"
-           "protected.\n"
-           "\n"
-           "  --placeholder  use LINK-TEXT as the link text instead of the address\n"
-           "  --html         protect the mailto links of the page on standard input\n"
-           "  --in-place     with --html: rewrite each FILE in place instead\n"
-           "  --help         show this help and exit\n"
-           "  --version      show the version and exit\n"
-           "  --             take every further argument as an address\n"
-           "\n"
-           "Exit status: 0 when every address was encoded, 1 when any was refused, 2 for an\n"
-           "unknown option or when reading or writing failed. With --html: 0 when every page\n"
-           "was protected, 1 when any was refused or could not be replaced, 2 for a usage\n"
-           "error or when standard output could not be written.\n";
+    return EncodeUsage(UserUsageLanguage([](const char *name) { return std::getenv(name); }))
+        .forTerminal();
 }
 
 std::string versionText()
