@@ -336,9 +336,9 @@ void TestCommandLine::helpLanguage()
     QFETCH(QString, usage);
 
     QCOMPARE(firstLine(commandLine({"--help"}, variablesOf(variables))), usage);
-    const QString refusal = QString::fromStdString(
+    const QString refused = QString::fromStdString(
         commandLine({"x"}, variablesOf(variables + QStringList{"DISPLAY=:0"})).text());
-    QCOMPARE(refusal.section('\n', 1, 1), "Usage: quendrel [--help | --version | Qt option...]");
+    QCOMPARE(refused.section('\n', 1, 1), "Usage: quendrel [--help | --version | Qt option...]");
 }
 
 // A box flows its text to its own width: a paragraph broken for a terminal would break raggedly
