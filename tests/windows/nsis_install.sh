@@ -225,6 +225,30 @@ user_menu="users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Que
 expect_shortcuts "$user_menu" "users/$user/Desktop/Quendrel.lnk"
 echo "nsis: $older_version installed for the current user with a desktop shortcut"
 
+# Interactively, leaving the scope page offers to remove the other scope's install first; No
+# keeps the user on the page, and cancelling the installer then leaves everything as it was.
+WINEDEBUG=trace+msgbox wine "$installer" /AllUsers 2>"$SESSION_DIR/offer.log" &
+offering=$!
+session_track "$offering"
+wizard=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quendrel' | head -n1) || true
+[ -n "$wizard" ] || fail "the interactive installer shows no window"
+# Welcome, licence, scope: each page's default button, typed as a user types. A box of the
+# installer's takes the focus from the wizard while it is open.
+xdotool windowactivate --sync "$wizard" key --delay 300 Return Return Return
+offered() { grep -qF 'is already installed for the current user only in C:' "$SESSION_DIR/offer.log"; }
+wait_for offered || fail "leaving the scope page offers no removal of the current user's install"
+boxed() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$wizard" ]; }
+unboxed() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wizard" ]; }
+wait_for boxed && xdotool key n && wait_for unboxed || fail "the offer's box does not take No"
+# Cancel, and Yes to the question whether to quit.
+xdotool key Escape && wait_for boxed && xdotool key Return ||
+    fail "the installer does not ask before it quits"
+cancelled() { ! kill -0 "$offering" 2>/dev/null; }
+wait_for cancelled || fail "the interactive installer did not end when cancelled"
+! registered HKLM || fail "the cancelled installer installed for all users"
+expect_install HKCU 'C:\Apps\Quendrel' "$older_version"
+echo "nsis: the scope page offers to remove the other scope's install; No and Cancel change nothing"
+
 wine "$installer" /S /AllUsers
 ! registered HKCU || fail "the install for the current user stays beside the one for all users"
 expect_install HKLM 'C:\Program Files\Quendrel'
