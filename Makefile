@@ -8,9 +8,10 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
+WEB_DIR ?= build-web
 
 .PHONY: all deps configure build run test check bench package clean fuzz test-sanitize lint \
-        windows test-windows release test-release
+        windows test-windows release test-release web
 
 all: build
 
@@ -18,7 +19,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) \
+	    -DQUENDREL_WEB_DIR=$(abspath $(WEB_DIR)) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
@@ -27,17 +29,30 @@ run: build
 	@if [ -x $(BUILD_DIR)/window/quendrel ]; then $(BUILD_DIR)/window/quendrel; \
 	else echo "The window is not built yet: there is nothing to run."; fi
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
 # The fast loop: only the tests labelled unit, which need no X server, session or package tools.
 check: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS) -L unit
 
-bench: build
+# bench_startup once more under a window manager, as users start the window.
+bench: build web
 	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
 	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; tests/support/in_session.sh x -- "$$b" || status=1; \
-	done; exit $$status
+	done; \
+	b=$(BUILD_DIR)/bench/bench_startup; if [ -x "$$b" ]; then \
+	    echo "== $$b under openbox"; tests/support/in_session.sh x wm -- "$$b" || status=1; \
+	fi; exit $$status
+
+# The core in WebAssembly: $(WEB_DIR)/quendrel.html, the page in one file, and the npm package
+# $(WEB_DIR)/quendrel-<version>.tgz. Debian's emscripten needs its acorn from Debian's folder of
+# Node modules, which a Node from elsewhere does not search.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+web: deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	    -DQUENDREL_BUILD_GUI=OFF -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	$(WEB_ENV) cmake --build $(WEB_DIR) --parallel $(JOBS)
 
 # A Debian package of the program, in $(BUILD_DIR).
 package: build
