@@ -1,6 +1,7 @@
 #include "encodeoptions.h"
 
 #include "encodeusage.h"
+#include "escapedtext.h"
 #include "quendrel_config.h"
 
 #include <cstdlib>
@@ -14,7 +15,8 @@ namespace {
 std::string usageLine()
 {
     return std::string("Usage: ") + EncodeProgram + " [--placeholder] [--] [ADDRESS...]\n" +
-           "       " + EncodeProgram + " --html [--in-place [--] FILE...]\n";
+           "       " + EncodeProgram + " --html [--in-place [--] FILE...]\n" + "       " +
+           EncodeProgram + " --site [--check] [--quiet] [--] FOLDER...\n";
 }
 
 std::string helpText()
@@ -67,12 +69,35 @@ TEncodeOptions checkedHtmlOptions(TEncodeOptions options, bool html)
     return options;
 }
 
+// --site walks folders in place; it takes no other mode's options.
+TEncodeOptions checkedSiteOptions(TEncodeOptions options, bool html)
+{
+    if (html || options.inPlace)
+        return refused(std::string(html ? "--html" : "--in-place") + " does not go with --site");
+    if (!options.addressAsText)
+        return refused("--placeholder does not go with --site");
+    if (options.operands.empty())
+        return refused("--site needs at least one FOLDER");
+    options.action = TEncodeOptions::Action::ProtectSite;
+    return options;
+}
+
+TEncodeOptions checkedModeOptions(TEncodeOptions options, bool html, bool site)
+{
+    if (site)
+        return checkedSiteOptions(std::move(options), html);
+    if (options.checkOnly || options.quiet)
+        return refused(std::string(options.checkOnly ? "--check" : "--quiet") + " needs --site");
+    return checkedHtmlOptions(std::move(options), html);
+}
+
 } // namespace
 
 TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
 {
     TEncodeOptions options;
     bool html = false;
+    bool site = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -86,15 +111,21 @@ TEncodeOptions ParseEncodeOptions(int argc, const char *const *argv)
             html = true;
         } else if (argument == "--in-place") {
             options.inPlace = true;
+        } else if (argument == "--site") {
+            site = true;
+        } else if (argument == "--check") {
+            options.checkOnly = true;
+        } else if (argument == "--quiet") {
+            options.quiet = true;
         } else if (argument == "--help") {
             return decided(TEncodeOptions::Action::Help, helpText());
         } else if (argument == "--version") {
             return decided(TEncodeOptions::Action::Version, versionText());
         } else {
-            return refused("unrecognized option '" + std::string(argument) + "'");
+            return refused("unrecognized option '" + EscapedText(argument) + "'");
         }
     }
-    return checkedHtmlOptions(std::move(options), html);
+    return checkedModeOptions(std::move(options), html, site);
 }
 
 } // namespace quendrel

@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
 namespace {
 
+// Names the input first, so that one that hangs or breaks a property is named when it does.
 void replay(const std::filesystem::path &file)
 {
+    std::cout << file.string() << std::endl;
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};

@@ -57,7 +57,7 @@ status=0
 "$encoder" --html <"$pages/invalid-latin1.html" >"$work/out" 2>"$work/err" || status=$?
 expect_status 1 "a Latin-1 page"
 [ ! -s "$work/out" ] || fail "a Latin-1 page: something was written"
-expect_line "standard input" "not valid UTF-8 (pages in other encodings are not supported); left unchanged"
+expect_line "standard input" "not valid UTF-8 (pages in other encodings are not supported); nothing written"
 pass "a page that is not UTF-8 is refused on standard input"
 
 # A site: every page as --html writes it, with the mode it had.
@@ -80,13 +80,28 @@ for file in "${files[@]}"; do
     grep -qE "^quendrel-encode: $file: [0-9]+ links? protected$" "$work/err" || fail "no line for $file"
 done
 expect_line link.html "1 link protected"
+expect_line kontakt/empty.html "0 links protected"
 [ "$(wc -l <"$work/err")" -eq $((${#files[@]} + 1)) ] || fail "not one line a file"
 [ -L "$site/link.html" ] || fail "the link to a page is no link any more"
 [ "$(stat -c %a "$site/kontakt/plain-link.html")" = 640 ] &&
     [ "$(stat -c %a "$site/kontakt/image-map.html")" = 604 ] || fail "the permission bits changed"
 [ "$(stat -c %i "$site/kontakt/empty.html")" = "$inode" ] || fail "an unchanged page was written"
-[ -z "$(find "$site" -name '.*.quendrel-*')" ] || fail "a temporary file was left"
+[ -z "$(find "$site" -name '.quendrel-*')" ] || fail "a temporary file was left"
 pass "--in-place over a site: each page as --html writes it, modes kept, one line a file"
+
+# A link named alone, to a page not yet protected: the page is rewritten through it and the link
+# stays a link to it.
+linked=$work/linked
+mkdir "$linked"
+cp "$pages/plain-link.html" "$linked/page.html"
+ln -s page.html "$linked/link.html"
+(cd "$linked" && "$encoder" --html --in-place link.html) 2>"$work/err" || fail "a link: status $?"
+[ -L "$linked/link.html" ] && [ "$(readlink "$linked/link.html")" = page.html ] ||
+    fail "a link named alone: replaced by a file"
+"$encoder" --html <"$pages/plain-link.html" >"$work/expected" 2>/dev/null
+cmp -s "$work/expected" "$linked/page.html" || fail "a link named alone: its page was not protected"
+grep -qE '^quendrel-encode: [^:]+: 1 link protected$' "$work/err" || fail "a link named alone: no line"
+pass "a link named alone: its page protected through it, the link kept"
 
 # The failures, each beside a page that must still be protected in the same run. The user
 # nobody owns the pages; root would pass every permission.
@@ -108,13 +123,12 @@ status=0
     writable/plain-link.html) \
     2>"$work/err" || status=$?
 expect_status 1 "permissions"
-expect_line readonly/plain-link.html \
-    "cannot replace: cannot create a file in its folder: Permission denied; left unchanged"
-expect_line writable/query.html "cannot read: Permission denied"
+expect_line readonly/plain-link.html "cannot replace: Permission denied; left unchanged"
+expect_line writable/query.html "cannot read: Permission denied; left unchanged"
 expect_line writable/invalid-utf8.html \
     "not valid UTF-8 (pages in other encodings are not supported); left unchanged"
-expect_line readonly "not a regular file"
-expect_line writable/missing.html "cannot read: No such file or directory"
+expect_line readonly "not a regular file; left unchanged"
+expect_line writable/missing.html "cannot read: No such file or directory; left unchanged"
 expect_line writable/plain-link.html "1 link protected"
 cmp -s "$pages/plain-link.html" "$work/readonly/plain-link.html" &&
     cmp -s "$pages/query.html" "$work/writable/query.html" &&

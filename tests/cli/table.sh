@@ -137,6 +137,20 @@ printf '<A HREF="%s%s">%s</A>\n' "$(references mailto:)" "$encoded" "$encoded" >
 run "$work/long.in"
 expect 0 "an address of 100,000 characters and more, the CR of its line end last"
 
+# A lone '-' is an address like any other operand, not an option and not standard input.
+printf 'quendrel-encode: argument 1: %s\n' "$incomplete" >"$work/expected.err"
+: >"$work/expected.out"
+run /dev/null -
+expect 1 "a lone '-' is an address, refused as incomplete"
+
+# Of CR CR LF only the last CR belongs to the line end; the other is in the address.
+printf 'kim@example.org\r\r\nkim@example.org\r\n' >"$work/crcrlf.in"
+printf 'quendrel-encode: line 1: %s\n' "$bad_chars" >"$work/expected.err"
+printf '%s\n' "$(anchor kim@example.org)" >"$work/expected.out"
+run "$work/crcrlf.in"
+expect 1 "CR CR LF: the address keeps one CR and is refused"
+: >"$work/expected.err"
+
 # An option after an address is still an option.
 printf '%s\n' "$(anchor kim@example.org LINK-TEXT)" >"$work/expected.out"
 run /dev/null kim@example.org --placeholder

@@ -1,15 +1,19 @@
 #include "address_chars.h"
 #include "addresscheck.h"
 #include "expected_texts.h"
+#include "namedrows.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace quendrel {
 namespace {
+
+// GoogleTest finds it here, beside the rows, by argument-dependent lookup.
+using testsupport::PrintTo; // NOLINT(misc-unused-using-decls)
+using testsupport::RowName;
 
 using namespace std::string_literals;
 
@@ -46,12 +50,6 @@ struct CheckCase {
     std::string address;
     Outcome outcome;
 };
-
-// Names the row in failure messages instead of dumping its bytes.
-void PrintTo(const CheckCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class CheckAddressCases : public testing::TestWithParam<CheckCase>
 {
@@ -111,8 +109,7 @@ const CheckCase checkCases[] = {
     {"bad_char_at_end_of_long_address", std::string(32766, 'x') + "\xFF", Outcome::BadChars},
 };
 
-INSTANTIATE_TEST_SUITE_P(AddressCheck, CheckAddressCases, testing::ValuesIn(checkCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AddressCheck, CheckAddressCases, testing::ValuesIn(checkCases), RowName{});
 
 class EveryByteValue : public testing::TestWithParam<int>
 {

@@ -1,16 +1,20 @@
 #include "anchorbuilder.h"
 #include "expected_texts.h"
+#include "namedrows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace quendrel {
 namespace {
+
+// GoogleTest finds it here, beside the rows, by argument-dependent lookup.
+using testsupport::PrintTo; // NOLINT(misc-unused-using-decls)
+using testsupport::RowName;
 
 using namespace std::string_literals;
 
@@ -25,12 +29,6 @@ struct WholeAnchorCase {
     std::size_t length;
     std::size_t placeholderAt; // npos when the address is the link text
 };
-
-// Names the row in failure messages instead of dumping its bytes.
-void PrintTo(const WholeAnchorCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class WholeAnchor : public testing::TestWithParam<WholeAnchorCase>
 {
@@ -59,19 +57,13 @@ const WholeAnchorCase wholeAnchorCases[] = {
      "<A HREF=\"&#109;&#97;&#105;&#108;&#116;&#111;&#58;\">LINK-TEXT</A>", 64, 51},
 };
 
-INSTANTIATE_TEST_SUITE_P(BuildAnchor, WholeAnchor, testing::ValuesIn(wholeAnchorCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BuildAnchor, WholeAnchor, testing::ValuesIn(wholeAnchorCases), RowName{});
 
 struct ReferenceCase {
     const char *name;
     std::string address;
     std::string_view encoded;
 };
-
-void PrintTo(const ReferenceCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class CharacterReferences : public testing::TestWithParam<ReferenceCase>
 {
@@ -101,7 +93,7 @@ const ReferenceCase referenceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BuildAnchor, CharacterReferences, testing::ValuesIn(referenceCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName{});
 
 // Reads back a run of decimal references as written by the builder (no leading zeros, codes
 // up to 255); nullopt when the run holds anything else.
@@ -143,11 +135,6 @@ struct ShapeCase {
     std::string address;
 };
 
-void PrintTo(const ShapeCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class AnchorShape : public testing::TestWithParam<ShapeCase>
 {
 };
@@ -187,8 +174,7 @@ const ShapeCase shapeCases[] = {
     {"odd_length_of_mixed_codes", std::string(1001, '\x05') + std::string(77, '\xE9') + "@x.y"},
 };
 
-INSTANTIATE_TEST_SUITE_P(BuildAnchor, AnchorShape, testing::ValuesIn(shapeCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BuildAnchor, AnchorShape, testing::ValuesIn(shapeCases), RowName{});
 
 } // namespace
 } // namespace quendrel

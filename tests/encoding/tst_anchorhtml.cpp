@@ -5,13 +5,13 @@
 #include "addresscheck.h"
 #include "anchorbuilder.h"
 #include "expected_texts.h"
+#include "namedrows.h"
 
 #include <gtest/gtest.h>
 #include <gumbo.h>
 
 #include <array>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -19,6 +19,9 @@
 
 namespace quendrel {
 namespace {
+
+// GoogleTest finds it here, beside the rows, by argument-dependent lookup.
+using testsupport::PrintTo; // NOLINT(misc-unused-using-decls)
 
 // The one thing a page's reader sees of an anchor.
 struct ParsedLink {
@@ -87,12 +90,6 @@ struct NamedAddress {
     const char *name;
     const char *address;
 };
-
-// Names the row in failure messages instead of dumping its bytes.
-void PrintTo(const NamedAddress &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class RealLookingAddresses : public testing::TestWithParam<std::tuple<NamedAddress, bool>>
 {

@@ -1,25 +1,24 @@
 #include "anchorbuilder.h"
 #include "decimalreference.h"
+#include "namedrows.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace quendrel {
 namespace {
 
+// GoogleTest finds it here, beside the rows, by argument-dependent lookup.
+using testsupport::PrintTo; // NOLINT(misc-unused-using-decls)
+using testsupport::RowName;
+
 struct CodePointCase {
     const char *name;
     std::u32string_view text;
     std::string_view encoded;
 };
-
-void PrintTo(const CodePointCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class CodePoints : public testing::TestWithParam<CodePointCase>
 {
@@ -52,7 +51,7 @@ const CodePointCase codePointCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EncodeCodePoints, CodePoints, testing::ValuesIn(codePointCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName{});
 
 TEST(DecimalReference, LongestIsTheLastCodePoints)
 {

@@ -14,6 +14,7 @@ invalid-* must be refused: status 1, nothing written. For every other page, with
 - the number of links the filter reports is the number the parser sees;
 - run on its own output, the filter changes nothing.
 """
+import os
 import pathlib
 import re
 import subprocess
@@ -21,12 +22,17 @@ import sys
 
 import html5lib
 
+# A page takes the filter milliseconds; a hang is named at once instead of by ctest's timeout.
+# QUENDREL_WAIT_SCALE stretches it on a slow machine or a sanitizer build.
+FILTER_SECONDS = 5 * int(os.environ.get("QUENDREL_WAIT_SCALE", "1"))
+
 HTML = "http://www.w3.org/1999/xhtml"
 SVG = "http://www.w3.org/2000/svg"
 XLINK = "http://www.w3.org/1999/xlink"
 WHITESPACE = " \t\n\f\r"
-# A run of references may hold C1 controls as they are: no reference stands for them.
-REFERENCE_RUN = re.compile(rb'"?(?:&#[0-9]+;|\xc2[\x80-\x9f])+"?')
+# A run of references may hold C1 controls as they are: no reference stands for them. It takes
+# its quotes when it is a whole value, which an unquoted one gets.
+REFERENCE_RUN = re.compile(rb'"(?:&#[0-9]+;|\xc2[\x80-\x9f])+"|(?:&#[0-9]+;|\xc2[\x80-\x9f])+')
 
 
 def parse(data):
@@ -62,9 +68,14 @@ def link_target(element):
     href = element.getAttribute("href") if element.hasAttribute("href") else None
     if href is None and element.namespaceURI == SVG and element.hasAttributeNS(XLINK, "href"):
         href = element.getAttributeNS(XLINK, "href")
-    if href is None or not href.strip(WHITESPACE).lower().startswith("mailto:"):
+    if href is None or not url_before_scheme(href).lower().startswith("mailto:"):
         return None
     return href
+
+
+def url_before_scheme(value):
+    """The URL parser strips C0 controls and spaces around the value and drops tabs and newlines."""
+    return re.sub("[\t\n\r]", "", value.strip("".join(map(chr, range(0x21)))))
 
 
 def raw_texts(node):
@@ -78,7 +89,7 @@ def raw_texts(node):
 
 
 def run(command, data):
-    return subprocess.run(command, input=data, capture_output=True, timeout=60)
+    return subprocess.run(command, input=data, capture_output=True, timeout=FILTER_SECONDS)
 
 
 def as_parsed(spelled, quote=""):
@@ -166,9 +177,13 @@ def main():
     command = sys.argv[2:]
     failed = 0
     for page in pages:
-        failures = check_page(page, command)
+        try:
+            failures = check_page(page, command)
+        except subprocess.TimeoutExpired:
+            print("%s: the filter did not finish within %d s" % (page.name, FILTER_SECONDS))
+            return 1
         for failure in failures:
-            print("%s: %s" % (page.name, failure))
+            print("%s: %s" % (page.name, failure), flush=True)
         failed += bool(failures)
     print("%d passed, %d failed" % (len(pages) - failed, failed))
     return 1 if failed or not pages else 0

@@ -73,6 +73,15 @@ void FormFixture::typeAddress(const QString &keys)
     typeInto(edEmail, keys);
 }
 
+void FormFixture::encodeAddress(const QString &address, bool addressAsText)
+{
+    cbAddressInLink->setChecked(addressAsText);
+    typeAddress(address);
+    QVERIFY(btnEncode->isEnabled());
+    QTest::mouseClick(btnEncode, Qt::LeftButton);
+    QVERIFY(resultShown());
+}
+
 void typeInto(QWidget *widget, const QString &keys)
 {
     for (qsizetype i = 0; i < keys.size(); ++i) {

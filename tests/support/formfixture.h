@@ -33,6 +33,8 @@ protected:
     bool resultShown() const;
     /// Types \a keys into the address field, one key event per character.
     void typeAddress(const QString &keys);
+    /// Types \a address with the option set to \a addressAsText and clicks Encode.
+    void encodeAddress(const QString &address, bool addressAsText);
 
     std::unique_ptr<TformMain> form;
     // On the window, above the panel.

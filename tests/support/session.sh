@@ -25,11 +25,28 @@
 # are kept there and printed when one of them does not come up.
 
 SESSION_TIMEOUT=${SESSION_TIMEOUT:-20}
+set -o errtrace
+trap 'echo "${BASH_SOURCE[0]##*/}:$LINENO: failed with status $?: $BASH_COMMAND" >&2' ERR
 SESSION_DIR=$(mktemp -d)
 session_pids=()
 
+# A test that fails, also by set -e on a command no check guards (named by the ERR trap above),
+# shows what the session's pieces and the program logged, before their folder goes.
+session_report_failure() {
+    local status=$1 log
+    echo "session: ${0##*/} failed with status $status" >&2
+    for log in "$SESSION_DIR"/*.log; do
+        # Xvfb's audit of each client connection says nothing about a failure.
+        grep -qv '^AUDIT: ' "$log" 2>/dev/null || continue
+        echo "session: the last lines of ${log##*/}:" >&2
+        grep -v '^AUDIT: ' "$log" | tail -n 30 >&2
+    done
+}
+
+# A trap of the test's own that runs other commands first passes the status: session_stop "$s".
 session_stop() {
-    local i pid deadline
+    local status=${1:-$?} i pid deadline
+    ((status == 0)) || session_report_failure "$status"
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
         pid=${session_pids[i]}
         kill "$pid" 2>/dev/null || continue

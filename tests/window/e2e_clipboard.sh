@@ -107,7 +107,7 @@ wait_for copied_by_alt_k "$(anchor 'info@example.org' LINK-TEXT)" ||
 echo "e2e: Alt+D with Encode enabled and Alt+K: clipboard holds the expected anchor"
 
 # A German layout's AltGr+Q is the at-sign. The layout is set back also when this fails.
-trap 'setxkbmap -layout "$layout" || true; session_stop' EXIT
+trap 'status=$?; setxkbmap -layout "$layout" || true; session_stop "$status"' EXIT
 setxkbmap de
 clear_field
 xdotool type --delay 20 'altgr'

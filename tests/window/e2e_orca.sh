@@ -136,6 +136,9 @@ xdotool type 'im@mail.'
 expect_presented "letters that keep the message" -- "Quendrel frame Email-Adresse kim@mail. \$l"
 xdotool type d
 notification "the address complete" "$valid"
+xdotool type e
+expect_presented "a letter that keeps the address valid" -- \
+    "Quendrel frame Email-Adresse kim@mail.de \$l"
 
 xdotool key Tab
 expect_presented "Tab to Encode" 'Kodieren push button.' 'Alt+D'
@@ -169,7 +172,7 @@ expect_presented "the option cleared while the result shows" 'not checked' -- \
 xdotool key shift+Tab
 expect_presented "Shift+Tab back to Copy" 'Kopieren push button.' 'Alt+K'
 # Orca reads the row that holds the text cursor, at the end of the marked placeholder; for this
-# address that row holds all of the placeholder.
+# address the row breaks within the placeholder, which is still read whole.
 xdotool key shift+Tab
 expect_presented "Shift+Tab into the result with the placeholder marked" 'Ergebnis text.' \
     '*">LINK-TEXT</A> selected.'
@@ -184,20 +187,20 @@ expect_presented "Tab on to the check box" \
     'Email-Adresse als Text für den Link benutzen check box not checked.'
 # Tab selects the whole address, which Orca reads with the focus, whole, to its last character.
 xdotool key Tab
-expect_presented "Tab round to the address field" 'Email-Adresse text.' 'kim@mail.d selected.'
+expect_presented "Tab round to the address field" 'Email-Adresse text.' 'kim@mail.de selected.'
 xdotool key End
 expect_presented "End in the address field" 'Text unselected.'
 xdotool type e
-expect_presented "a letter typed after Encode" -- "Quendrel frame Email-Adresse kim@mail.de \$l"
+expect_presented "a letter typed after Encode" -- "Quendrel frame Email-Adresse kim@mail.dee \$l"
 xdotool key BackSpace
 expect_presented "the letter deleted after Encode" e -- \
-    "Quendrel frame Email-Adresse kim@mail.d \$l"
+    "Quendrel frame Email-Adresse kim@mail.de \$l"
 xdotool key shift+Tab
 expect_presented "Shift+Tab back to the check box" \
     'Email-Adresse als Text für den Link benutzen check box not checked.'
 xdotool key Tab
 expect_presented "Tab round to the address field again" 'Email-Adresse text.' \
-    'kim@mail.d selected.'
+    'kim@mail.de selected.'
 xdotool key BackSpace
 expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
     "$missing" -- "$missing"

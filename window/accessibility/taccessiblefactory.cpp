@@ -2,9 +2,11 @@
 
 #include "taccessiblelineedit.h"
 #include "taccessiblelinklabel.h"
+#include "taccessibleplaintextmemo.h"
 #include "tcaptionpanel.h"
 #include "tformmain.h"
 #include "tnotification.h"
+#include "tplaintextmemo.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -28,6 +30,8 @@ QAccessibleInterface *TAccessibleFactory::create(const QString &className, QObje
         return new QAccessibleWidget(widget, QAccessible::Notification);
     if (className == QLatin1String(QLineEdit::staticMetaObject.className()))
         return new TAccessibleLineEdit(static_cast<QLineEdit *>(widget));
+    if (className == QLatin1String(TPlainTextMemo::staticMetaObject.className()))
+        return new TAccessiblePlainTextMemo(static_cast<TPlainTextMemo *>(widget));
     if (className == QLatin1String(QLabel::staticMetaObject.className())) {
         auto *label = static_cast<QLabel *>(widget);
         if (TAccessibleLinkLabel::hasLink(label))
