@@ -1,8 +1,10 @@
 #include "encodeoptions.h"
 
+#include "encodeusage.h"
 #include "escapedtext.h"
 #include "quendrel_config.h"
 
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -19,38 +21,8 @@ std::string usageLine()
 
 std::string helpText()
 {
-    return usageLine() +
-           "Writes the mailto link of each ADDRESS, or of each line of standard input when\n"
-           "no ADDRESS is given, as one line of HTML in which the scheme and every character\n"
-           "of the address are decimal character references, exactly as the " QUENDREL_NAME "\n"
-           "window encodes it. A refused address is named on standard error.\n"
-           "\n"
-           "With --html it reads an HTML page in UTF-8 instead and writes it with every\n"
-           "address a browser decodes, and the target of every mailto link, encoded the\n"
-           "same way, as --site does; nothing else changes. Standard error says how many\n"
-           "links there were.\n"
-           "\n"
-           "With --site it protects every address of the sites built in each FOLDER, in\n"
-           "place: in HTML pages, XML feeds and sitemaps, and JSON files; every other file\n"
-           "is only checked. Standard output gets a summary, then each address left\n"
-           "legible as FILE:LINE:COLUMN: and why.\n"
-           "\n"
-           "  --placeholder  use LINK-TEXT as the link text instead of the address\n"
-           "  --html         protect the addresses of the page on standard input\n"
-           "  --in-place     with --html: rewrite each FILE in place instead\n"
-           "  --site         protect every file of each FOLDER in place\n"
-           "  --check        with --site: change nothing, report what is legible\n"
-           "  --quiet        with --site: report only the addresses left legible\n"
-           "  --help         show this help and exit\n"
-           "  --version      show the version and exit\n"
-           "  --             take every further argument as an address\n"
-           "\n"
-           "Exit status: 0 when every address was encoded, 1 when any was refused, 2 for an\n"
-           "unknown option or when reading or writing failed. With --html: 0 when every page\n"
-           "was protected, 1 when any was refused or could not be replaced, 2 for a usage\n"
-           "error or when standard output could not be written. With --site: 0 when no\n"
-           "address is left legible, 1 when one is or a file could not be read or replaced,\n"
-           "2 for a usage error.\n";
+    return EncodeUsage(UserUsageLanguage([](const char *name) { return std::getenv(name); }))
+        .forTerminal();
 }
 
 std::string versionText()

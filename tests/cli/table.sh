@@ -182,6 +182,23 @@ head -n1 "$work/out" | grep -qxF 'Usage: quendrel-encode [--placeholder] [--] [A
     grep -q -- '--version' "$work/out" || fail "--help: no usage"
 echo "encode: --help prints the usage"
 
+# In the user's language, German or English, and fit for an 80-column terminal in either. A
+# runner, such as wine, brings its own locale: encode_zip.sh asks the Windows program.
+locales=(LANG=de_DE.UTF-8 LC_MESSAGES=de_AT.UTF-8 LANG=fr_FR.UTF-8)
+[ ${#encoder[@]} -eq 1 ] || locales=()
+for locale in "${locales[@]}"; do
+    case $locale in *=de*) usage='Aufruf: quendrel-encode [--placeholder] [--] [ADRESSE...]' ;;
+                    *) usage='Usage: quendrel-encode [--placeholder] [--] [ADDRESS...]' ;; esac
+    status=0
+    env LC_ALL= "$locale" "${encoder[@]}" --help </dev/null >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 0 ] && [ "$(head -n1 "$work/out")" = "$usage" ] ||
+        fail "--help with $locale: status $status, usage '$(head -n1 "$work/out")'"
+    widest=$(tr -d '\r' <"$work/out" | LC_ALL=C.UTF-8 wc -L)
+    [ "$widest" -lt 80 ] || fail "--help with $locale has a line of $widest columns"
+done
+[ ${#locales[@]} -eq 0 ] ||
+    echo "encode: --help speaks German in a German locale, English otherwise, in 79 columns"
+
 # Refused before anything is written, also where an address comes first.
 run /dev/null kim@example.org --frobnicate
 [ "$status" -eq 2 ] && [ ! -s "$work/out" ] || fail "--frobnicate: status $status or output"

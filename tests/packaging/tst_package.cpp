@@ -67,6 +67,8 @@ void TestPackage::holdsFile_data()
         << m_tree.path("usr/share/man/de/man1/quendrel.1.gz") << false;
     QTest::newRow("encoder's manual page")
         << m_tree.path("usr/share/man/man1/quendrel-encode.1.gz") << false;
+    QTest::newRow("encoder's German manual page")
+        << m_tree.path("usr/share/man/de/man1/quendrel-encode.1.gz") << false;
 }
 
 void TestPackage::holdsFile()

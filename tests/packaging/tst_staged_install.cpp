@@ -198,6 +198,7 @@ void TestStagedInstall::manualPageRendersWithoutWarnings_data()
     QTest::newRow("English") << m_tree.path("usr/share/man/man1/quendrel.1.gz");
     QTest::newRow("German") << m_tree.path("usr/share/man/de/man1/quendrel.1.gz");
     QTest::newRow("encoder") << m_tree.path("usr/share/man/man1/quendrel-encode.1.gz");
+    QTest::newRow("encoder in German") << m_tree.path("usr/share/man/de/man1/quendrel-encode.1.gz");
 }
 
 void TestStagedInstall::manualPageRendersWithoutWarnings()
@@ -226,6 +227,8 @@ void TestStagedInstall::newestReleaseIsTheProjectRelease_data()
         << manualPageRelease(m_tree.path("usr/share/man/de/man1/quendrel.1.gz"));
     QTest::newRow("encoder's manual page")
         << manualPageRelease(m_tree.path("usr/share/man/man1/quendrel-encode.1.gz"));
+    QTest::newRow("encoder's German manual page")
+        << manualPageRelease(m_tree.path("usr/share/man/de/man1/quendrel-encode.1.gz"));
 }
 
 void TestStagedInstall::newestReleaseIsTheProjectRelease()

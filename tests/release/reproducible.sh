@@ -4,6 +4,7 @@
 # another folder at another depth, on a tmpfs where the machine has one with room (it lists a
 # folder's files in another order than a disk's file system), source files a year older, a clock
 # a month ahead, another umask, time zone, locale and host name. diffoscope names what differs.
+# Neither names a folder of the machine: the home, Qt's cache, the checkouts and their builds.
 #
 # Usage: reproducible.sh <folder>   (the first clone's dist/ is kept there as dist/)
 set -euo pipefail
@@ -59,4 +60,7 @@ for name in $names; do
         status=1
     fi
 done
+cache=${QUENDREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quendrel}
+"$root/tests/release/build_paths.sh" "$out/dist" "$HOME" "$cache" "$root" "$first" "$second" ||
+    status=1
 exit $status

@@ -75,6 +75,9 @@ private slots:
     void platformFailure_data();
     void platformFailure();
     void texts();
+    void helpLanguage_data();
+    void helpLanguage();
+    void helpInABox();
     void programName_data();
     void programName();
 };
@@ -307,6 +310,54 @@ void TestCommandLine::texts()
     // A program name that a terminal would obey is escaped as the refused argument is.
     const TCommandLine renamed = bytesCommandLine({"x"}, X11, "/opt/qu\x1b[8mendrel");
     QVERIFY(QString::fromStdString(renamed.text()).contains("\nUsage: qu\\033[8mendrel "));
+}
+
+void TestCommandLine::helpLanguage_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QString>("usage");
+
+    const QString english = "Usage: quendrel [--help | --version | Qt option...]";
+    QTest::newRow("no locale") << QStringList{} << english;
+    // Windows asks for its user interface language instead, which the suite cannot set.
+#ifndef Q_OS_WIN
+    const QString german = "Aufruf: quendrel [--help | --version | Qt-Option...]";
+    QTest::newRow("German locale") << QStringList{"LANG=de_DE.UTF-8"} << german;
+    QTest::newRow("German messages")
+        << QStringList{"LANG=en_GB.UTF-8", "LC_MESSAGES=de_AT.UTF-8"} << german;
+    QTest::newRow("C overrides") << QStringList{"LC_ALL=C", "LANG=de_DE.UTF-8"} << english;
+#endif
+}
+
+// The usage speaks the user's language; a refusal's usage line stays English, as its message.
+void TestCommandLine::helpLanguage()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QString, usage);
+
+    QCOMPARE(firstLine(commandLine({"--help"}, variablesOf(variables))), usage);
+    const QString refused = QString::fromStdString(
+        commandLine({"x"}, variablesOf(variables + QStringList{"DISPLAY=:0"})).text());
+    QCOMPARE(refused.section('\n', 1, 1), "Usage: quendrel [--help | --version | Qt option...]");
+}
+
+// A box flows its text to its own width: a paragraph broken for a terminal would break raggedly
+// there, so each paragraph and each option is one line of the box, while the terminal's lines
+// fit 80 columns.
+void TestCommandLine::helpInABox()
+{
+    const TCommandLine help = commandLine({"--help"}, {});
+    const QStringList boxLines = QString::fromStdString(help.boxText()).split('\n');
+    QVERIFY2(boxLines.contains("Opens the " QUENDREL_NAME " window, which turns an e-mail address "
+                               "into a mailto link written as decimal character references."),
+             qPrintable(boxLines.join('|')));
+    QVERIFY2(boxLines.contains("--version: show the version and exit"),
+             qPrintable(boxLines.join('|')));
+    for (const QString &line : QString::fromStdString(help.text()).split('\n'))
+        QVERIFY2(line.size() < 80, qPrintable(line));
+
+    const TCommandLine bad = commandLine({"x"}, X11);
+    QCOMPARE(bad.boxText(), bad.text());
 }
 
 // The texts name the program by the last part of the path it was started with.

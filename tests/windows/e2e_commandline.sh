@@ -58,9 +58,19 @@ expect_box() {
     echo "commandline: quendrel.exe $* shows its answer in a box, Return closes it, status $status"
 }
 
-# That the usage names no X11-only option is tst_tcommandline's, which runs under wine too.
+# That the usage names no X11-only option is tst_tcommandline's, which runs under wine too. The
+# box flows each paragraph to its width, and speaks the language of Windows' user interface,
+# which wine takes from the locale.
 expect_box 0 "Usage: quendrel.exe [--help | --version | Qt option...]
-Opens the Quendrel window" --help
+
+Opens the Quendrel window, which turns an e-mail address into a mailto link written as decimal character references.
+
+--help: show this help and exit
+" --help
+LC_ALL=de_DE.UTF-8 expect_box 0 "Aufruf: quendrel.exe [--help | --version | Qt-Option...]
+
+Öffnet das Fenster von Quendrel, das eine E-Mail-Adresse in einen mailto-Link aus dezimalen Zeichenreferenzen verwandelt.
+" --help
 
 expect_box 0 "Quendrel $version" --version
 

@@ -28,6 +28,12 @@ echo "encode: the zip holds quendrel-encode.exe, a console program"
 encoder=(env WINEPATH= LC_ALL=C.UTF-8 wine "$program")
 "$(dirname "$0")/../cli/table.sh" "$version" "${encoder[@]}"
 
+# The usage in the language of Windows' user interface, which wine takes from LC_ALL.
+usage=$(env WINEPATH= LC_ALL=de_DE.UTF-8 wine "$program" --help </dev/null | head -n1)
+[ "$usage" = 'Aufruf: quendrel-encode [--placeholder] [--] [ADRESSE...]' ] ||
+    { echo "encode: --help under a German user interface says '$usage'" >&2; exit 1; }
+echo "encode: --help speaks German where Windows' user interface does"
+
 # The HTML filter: the test pages judged by html5lib as on Linux, and --in-place, whose rename
 # over the page is Windows' own.
 pages=$(dirname "$0")/../htmlfilter/pages

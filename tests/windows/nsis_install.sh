@@ -2,24 +2,30 @@
 # The installer as a Windows user runs it, silently: for all users into a folder of the user's
 # choice, again without naming the folder (an upgrade goes where Quendrel is, with one uninstall
 # entry), again while the installed program runs (which is closed first, never a mixed
-# install), and for the current user only, with a desktop shortcut. Each install must hold the
-# zip's files, with one Start-menu shortcut and a complete uninstall entry, and the command-line
-# encoder beside the program must work; the uninstaller, run as Apps & Features runs it, must
-# leave no file, shortcut or key behind.
+# install); then an older version for the current user only, with a desktop shortcut, upgraded
+# for all users and back (the other scope's install is removed, the shortcut kept), and
+# downgraded (refused silently and by the user's No, done with /AllowDowngrade). Each install
+# must hold the zip's files, with one Start-menu shortcut and a complete uninstall entry, and
+# the command-line encoder beside the program must work; the uninstaller, run as Apps & Features
+# runs it, must leave no file, shortcut, key or folder that the installer made behind. The
+# installer's and the program's version resources name the version, maker and copyright.
 # Runs inside tests/windows/wine-session.
 #
-# Usage: nsis_install.sh <installer> <zip>
+# Usage: nsis_install.sh <installer> <zip> <cpack> <CPackConfig.cmake>
+#   cpack and its configuration make the same installer as an older version
 set -euo pipefail
 export LC_ALL=C
 
 installer=$1
 zip=$2
+cpack=$3
+cpack_config=$4
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
     { echo "nsis: run through tests/windows/wine-session" >&2; exit 1; }
 
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/expected_anchor.sh"
-session_need wine winepath xdotool unzip strings
+session_need wine winepath xdotool unzip strings wrestool iconv
 SESSION_TIMEOUT=60
 
 fail() { echo "nsis: $*" >&2; exit 1; }
@@ -28,12 +34,39 @@ fail() { echo "nsis: $*" >&2; exit 1; }
 export WINEPATH=
 drive=$WINEPREFIX/drive_c
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Quendrel'
-custom='C:\Tools\Quendrel'
+custom='C:\Tools\Quendrel Neu'
 version=$(basename "$installer" | sed -nE 's/^Quendrel-(.*)-win64\.exe$/\1/p')
+older_version=0.9.0
 
 unzip -q "$zip" -d "$SESSION_DIR/zip"
 zipped=$(find "$SESSION_DIR/zip" -mindepth 1 -maxdepth 1 -type d)
-maker=$(strings -el "$zipped/quendrel.exe" | grep -A1 -x CompanyName | tail -n1)
+
+# A value of the version resource of a Windows program, as Explorer's properties show it: each
+# string's key follows its header, whose type word is 1, and its value follows the key.
+version_value() {
+    wrestool --extract --raw --type=16 "$1" | iconv -c -f UTF-16LE -t UTF-8 | tr -s '\0' '\n' |
+        sed -n "/"$'\x01'"$2\$/{n;p;q}"
+}
+maker=$(version_value "$zipped/quendrel.exe" CompanyName)
+[ -n "$maker" ] || fail "quendrel.exe has no CompanyName"
+copyright=$(version_value "$zipped/quendrel.exe" LegalCopyright)
+[[ $copyright =~ ^Copyright\ ©\ [0-9]{4}\ "$maker"$ ]] ||
+    fail "quendrel.exe's LegalCopyright is '$copyright'"
+declare -A installer_resource=([ProductName]=Quendrel [ProductVersion]=$version
+    [FileVersion]=$version [CompanyName]=$maker [LegalCopyright]=$copyright)
+for name in "${!installer_resource[@]}"; do
+    actual=$(version_value "$installer" "$name")
+    [ "$actual" = "${installer_resource[$name]}" ] ||
+        fail "the installer's $name is '$actual', not '${installer_resource[$name]}'"
+done
+echo "nsis: the installer and the program carry version, maker and '$copyright'"
+
+# The same installer as an older version, from the same staged files.
+"$cpack" --config "$cpack_config" -G NSIS -B "$SESSION_DIR/older" \
+    -D CPACK_PACKAGE_VERSION=$older_version -D CPACK_PACKAGE_FILE_NAME=Quendrel-$older_version-win64 \
+    >"$SESSION_DIR/older.log" 2>&1 || { cat "$SESSION_DIR/older.log" >&2; fail "cpack made no older installer"; }
+older=$SESSION_DIR/older/Quendrel-$older_version-win64.exe
+[ -f "$older" ] || fail "cpack wrote no $older"
 
 unix() { winepath -u "$1" 2>/dev/null; }
 listing() { (cd "$1" && find . -type f -printf '%P %s\n' | sort); }
@@ -71,7 +104,7 @@ uninstall() {
 # The install in the entry of HIVE: the zip's files, the uninstaller beside them, and
 # every value that Apps & Features shows.
 expect_install() {
-    local hive=$1 location=$2 folder size actual name
+    local hive=$1 location=$2 installed=${3:-$version} folder size actual name
     [ "$(value "$hive" InstallLocation)" = "$location" ] ||
         fail "the entry in $hive says $(value "$hive" InstallLocation), not $location"
     folder=$(unix "$location")
@@ -80,7 +113,7 @@ expect_install() {
     diff <(listing "$zipped") <(listing "$folder" | grep -v '^Uninstall\.exe ') >&2 ||
         fail "$location does not hold the zip's files"
     [ -f "$folder/Uninstall.exe" ] || fail "$location has no uninstaller"
-    local -A expected=([DisplayName]=Quendrel [DisplayVersion]=$version [Publisher]=$maker
+    local -A expected=([DisplayName]=Quendrel [DisplayVersion]=$installed [Publisher]=$maker
                        [DisplayIcon]=$location\\quendrel.exe
                        [URLInfoAbout]=https://quendrel.example.org)
     for name in "${!expected[@]}"; do
@@ -111,9 +144,18 @@ for hive in HKLM HKCU; do
     wine reg delete "$hive\\Software\\$maker" /f >/dev/null 2>&1 || true
 done
 nothing_left || fail "Quendrel is installed before the installer ran"
+rm -rf "$drive/Tools" "$drive/Apps"
+
+# The installer takes /D= as it stands at the end of its command line, spaces and all, never
+# quoted: typed into cmd, not quoted by wine.
+install_into() {
+    local folder=$1 program=$2
+    shift 2
+    wine cmd /c "$(winepath -w "$program") $* /D=$folder"
+}
 
 all_users_menu='ProgramData/Microsoft/Windows/Start Menu/Programs/Quendrel.lnk'
-wine "$installer" /S "/D=$custom"
+install_into "$custom" "$installer" /S
 expect_install HKLM "$custom"
 ! registered HKCU || fail "an install for all users has an entry for the current user"
 [ ! -e "$drive/Program Files/Quendrel" ] || fail "the install went into Program Files, not $custom"
@@ -170,19 +212,88 @@ for hive in HKLM HKCU; do
         fail "$hive\\Software\\$maker is left behind"
 done
 [ ! -e "$(unix "$custom")" ] || fail "$custom is left behind"
-echo "nsis: uninstalled without a trace in the folder, the registry and the Start menu"
+[ ! -e "$drive/Tools" ] || fail "C:\\Tools, which the installer made, is left behind"
+echo "nsis: uninstalled without a trace in the folder, the registry and the Start menu, C:\\Tools included"
 
-wine "$installer" /S /CurrentUser /DesktopShortcut
+# An older version for the current user, into a folder below one that was there before.
+mkdir -p "$drive/Apps"
+install_into 'C:\Apps\Quendrel' "$older" /S /CurrentUser /DesktopShortcut
 ! registered HKLM || fail "an install for the current user has an entry for all users"
+expect_install HKCU 'C:\Apps\Quendrel' "$older_version"
+user=$(find "$drive/users" -mindepth 1 -maxdepth 1 -type d ! -name Public -printf '%f\n' | head -n1)
+user_menu="users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quendrel.lnk"
+expect_shortcuts "$user_menu" "users/$user/Desktop/Quendrel.lnk"
+echo "nsis: $older_version installed for the current user with a desktop shortcut"
+
+# Interactively, leaving the scope page offers to remove the other scope's install first; No
+# keeps the user on the page, and cancelling the installer then leaves everything as it was.
+WINEDEBUG=trace+msgbox wine "$installer" /AllUsers 2>"$SESSION_DIR/offer.log" &
+offering=$!
+session_track "$offering"
+wizard=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quendrel' | head -n1) || true
+[ -n "$wizard" ] || fail "the interactive installer shows no window"
+# Welcome, licence, scope: each page's default button, typed as a user types. A box of the
+# installer's takes the focus from the wizard while it is open.
+xdotool windowactivate --sync "$wizard" key --delay 300 Return Return Return
+offered() { grep -qF 'is already installed for the current user only in C:' "$SESSION_DIR/offer.log"; }
+wait_for offered || fail "leaving the scope page offers no removal of the current user's install"
+boxed() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$wizard" ]; }
+unboxed() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wizard" ]; }
+wait_for boxed && xdotool key n && wait_for unboxed || fail "the offer's box does not take No"
+# Cancel, and Yes to the question whether to quit.
+xdotool key Escape && wait_for boxed && xdotool key Return ||
+    fail "the installer does not ask before it quits"
+cancelled() { ! kill -0 "$offering" 2>/dev/null; }
+wait_for cancelled || fail "the interactive installer did not end when cancelled"
+! registered HKLM || fail "the cancelled installer installed for all users"
+expect_install HKCU 'C:\Apps\Quendrel' "$older_version"
+echo "nsis: the scope page offers to remove the other scope's install; No and Cancel change nothing"
+
+wine "$installer" /S /AllUsers
+! registered HKCU || fail "the install for the current user stays beside the one for all users"
+expect_install HKLM 'C:\Program Files\Quendrel'
+expect_shortcuts "$all_users_menu" "users/Public/Desktop/Quendrel.lnk"
+[ ! -e "$drive/Apps/Quendrel" ] && [ -d "$drive/Apps" ] ||
+    fail "the current user's install was not removed, or C:\\Apps, which was there before, went with it"
+echo "nsis: $version for all users replaced the current user's $older_version, the desktop shortcut kept"
+
+wine "$installer" /S /CurrentUser
+! registered HKLM || fail "the install for all users stays beside the one for the current user"
 location=$(value HKCU InstallLocation)
-users="C:\\users\\"
-[[ $location == "$users"*'\AppData\Local\Programs\Quendrel' ]] ||
+[ "$location" = "C:\\users\\$user\\AppData\\Local\\Programs\\Quendrel" ] ||
     fail "the install for the current user went into $location"
 expect_install HKCU "$location"
-user=${location#"$users"}
-user=${user%%\\*}
-expect_shortcuts "users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quendrel.lnk" \
-    "users/$user/Desktop/Quendrel.lnk"
+expect_shortcuts "$user_menu" "users/$user/Desktop/Quendrel.lnk"
+echo "nsis: for the current user again, the install for all users removed, the desktop shortcut kept"
+
+before=$(listing "$(unix "$location")")
+for run in silent interactive; do
+    status=0
+    if [ $run = silent ]; then
+        wine "$older" /S || status=$?
+    else
+        # The question's default is No: Return keeps the newer version.
+        WINEDEBUG=trace+msgbox wine "$older" 2>"$SESSION_DIR/trace.log" &
+        asking=$!
+        session_track "$asking"
+        box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quendrel' | head -n1) || true
+        [ -n "$box" ] || fail "the interactive downgrade asks nothing"
+        xdotool windowactivate --sync "$box" key Return
+        asked() { ! kill -0 "$asking" 2>/dev/null; }
+        wait_for asked || fail "the interactive downgrade went on after Return"
+        wait "$asking" || status=$?
+        grep -qF "Quendrel $version is installed, which is newer than $older_version." \
+            "$SESSION_DIR/trace.log" || fail "the downgrade's question is not in wine's trace"
+    fi
+    [ "$status" -eq 2 ] || fail "the $run downgrade ended with $status, not 2"
+    [ "$(value HKCU DisplayVersion)" = "$version" ] && [ "$(listing "$(unix "$location")")" = "$before" ] ||
+        fail "the $run downgrade changed the install"
+done
+wine "$older" /S /AllowDowngrade
+expect_install HKCU "$location" "$older_version"
+expect_shortcuts "$user_menu" "users/$user/Desktop/Quendrel.lnk"
+echo "nsis: a downgrade is refused with status 2 silently and by No, done with /AllowDowngrade"
+
 uninstall HKCU
 nothing_left || fail "the uninstaller left the current user's entry or shortcuts behind"
-echo "nsis: installed for the current user into the user's programs folder with a desktop shortcut, and uninstalled"
+echo "nsis: uninstalled for the current user"

@@ -41,7 +41,7 @@ int deliverAnswer(const TCommandLine &commandLine)
 #ifdef _WIN32
     if (!hasConsoleOrStandardHandles()) {
         const UINT icon = commandLine.toStandardOutput() ? MB_ICONINFORMATION : MB_ICONERROR;
-        MessageBoxW(nullptr, fromUtf8(commandLine.text()).c_str(), L"" QUENDREL_NAME,
+        MessageBoxW(nullptr, fromUtf8(commandLine.boxText()).c_str(), L"" QUENDREL_NAME,
                     MB_OK | MB_TOPMOST | MB_SETFOREGROUND | icon);
         return commandLine.exitStatus();
     }

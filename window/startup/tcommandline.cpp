@@ -2,6 +2,7 @@
 
 #include "escapedtext.h"
 #include "quendrel_config.h"
+#include "tusagetext.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -80,11 +81,14 @@ constexpr bool DisplayFromEnvironment = true;
 // Where a path may be split; -display names an X11 server, which Windows does not have.
 #ifdef _WIN32
 constexpr std::string_view PathSeparators = "/\\";
-constexpr std::string_view QtOptionExamples = "-platform NAME,\n-style NAME, -reverse";
+constexpr std::string_view QtOptionExamples = "-platform NAME, -style NAME, -reverse";
+constexpr std::string_view GermanQtOptionExamples = QtOptionExamples;
 #else
 constexpr std::string_view PathSeparators = "/";
 constexpr std::string_view QtOptionExamples =
-    "-platform NAME,\n-display DISPLAY, -style NAME, -reverse";
+    "-platform NAME, -display DISPLAY, -style NAME, -reverse";
+constexpr std::string_view GermanQtOptionExamples =
+    "-platform NAME, -display ANZEIGE, -style NAME, -reverse";
 #endif
 
 bool isSet(const char *value)
@@ -100,22 +104,36 @@ std::string quoted(std::string_view text)
     return shown;
 }
 
-std::string usageLine(const std::string &program)
+std::string synopsis(const std::string &program)
 {
-    return "Usage: " + program + " [--help | --version | Qt option...]\n";
+    return "Usage: " + program + " [--help | --version | Qt option...]";
 }
 
-std::string helpText(const std::string &program)
+std::string usageLine(const std::string &program)
 {
-    return usageLine(program) +
-           "Opens the " QUENDREL_NAME " window, which turns an e-mail address into a mailto\n"
-           "link written as decimal character references.\n"
-           "\n"
-           "  --help       show this help and exit\n"
-           "  --version    show the version and exit\n"
-           "\n"
-           "Qt's standard options work as in any Qt program, for example " +
-           std::string(QtOptionExamples) + ".\n";
+    return synopsis(program) + "\n";
+}
+
+quendrel::TUsageText usage(const std::string &program, quendrel::UsageLanguage language)
+{
+    if (language == quendrel::UsageLanguage::German) {
+        return quendrel::TUsageText()
+            .line("Aufruf: " + program + " [--help | --version | Qt-Option...]")
+            .paragraph("Öffnet das Fenster von " QUENDREL_NAME ", das eine E-Mail-Adresse in einen "
+                       "mailto-Link aus dezimalen Zeichenreferenzen verwandelt.")
+            .option("--help", "diese Hilfe zeigen und beenden")
+            .option("--version", "die Version zeigen und beenden")
+            .paragraph("Qts Standardoptionen wirken wie in jedem Qt-Programm, zum Beispiel " +
+                       std::string(GermanQtOptionExamples) + ".");
+    }
+    return quendrel::TUsageText()
+        .line(synopsis(program))
+        .paragraph("Opens the " QUENDREL_NAME " window, which turns an e-mail address into a "
+                   "mailto link written as decimal character references.")
+        .option("--help", "show this help and exit")
+        .option("--version", "show the version and exit")
+        .paragraph("Qt's standard options work as in any Qt program, for example " +
+                   std::string(QtOptionExamples) + ".");
 }
 
 } // namespace
@@ -133,6 +151,7 @@ TCommandLine::TCommandLine(int argc, const char *const *argv, const Environment 
             m_environmentDisplays += std::string(m_environmentDisplays.empty() ? "" : " ") +
                                      variable + "=" + quoted(value);
     }
+    m_language = quendrel::UserUsageLanguage(environment);
     read(argc, argv);
     if (m_outcome == Outcome::OpenWindow && !displayReachable(environment)) {
         m_outcome = Outcome::NoDisplay;
@@ -147,7 +166,9 @@ void TCommandLine::read(int argc, const char *const *argv)
         const std::string_view argument = argv[i];
         if (argument == "--help") {
             m_outcome = Outcome::Help;
-            m_text = helpText(m_program);
+            const quendrel::TUsageText help = usage(m_program, m_language);
+            m_text = help.forTerminal();
+            m_boxText = help.forBox();
             return;
         }
         if (argument == "--version") {
@@ -207,6 +228,11 @@ bool TCommandLine::displayReachable(const Environment &environment) const
             return true;
     }
     return false;
+}
+
+const std::string &TCommandLine::boxText() const
+{
+    return m_boxText.empty() ? m_text : m_boxText;
 }
 
 bool TCommandLine::toStandardOutput() const

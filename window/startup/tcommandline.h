@@ -1,5 +1,7 @@
 #pragma once
 
+#include "usagelanguage.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,7 +11,7 @@
  * display: the window, the usage or the version, or a refusal. Qt's own standard options
  * (-platform, -display, -style, -reverse, ...) are left to Qt; any other argument is refused.
  * The window is refused as well when no display can be reached, where Qt's platform plugin
- * would abort.
+ * would abort. The usage is in the user's language (German or English); refusals stay English.
  */
 class TCommandLine
 {
@@ -23,6 +25,8 @@ public:
     Outcome outcome() const { return m_outcome; }
     /// What to print: the usage, the version or the reason of a refusal; empty for the window.
     const std::string &text() const { return m_text; }
+    /// What a message box shows: the usage in paragraphs that the box flows, else text().
+    const std::string &boxText() const;
     /// True for the usage and the version, which go to standard output; the rest to standard error.
     bool toStandardOutput() const;
     /// 0 for the window, the usage and the version, 1 without a display, 2 for a bad argument.
@@ -47,6 +51,8 @@ private:
     std::string m_platformSetting;
     std::string m_displaySetting;
     std::string m_environmentDisplays;
+    quendrel::UsageLanguage m_language = quendrel::UsageLanguage::English;
     Outcome m_outcome = Outcome::OpenWindow;
     std::string m_text;
+    std::string m_boxText;
 };
