@@ -18,7 +18,7 @@ cmake -S "$source" -B "$scratch/build" -DCMAKE_BUILD_TYPE=Release -DQUENDREL_APP
     -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF >"$scratch.log" 2>&1 ||
     { cat "$scratch.log" >&2; fail "the build with QUENDREL_APP_ID=$id does not configure"; }
 cmake --build "$scratch/build" --parallel "${JOBS:-2}" \
-    --target quendrel quendrel-encode compressed_docs >>"$scratch.log" 2>&1 ||
+    --target quendrel quendrel-encode compressed_docs encode_manual >>"$scratch.log" 2>&1 ||
     { tail -n 40 "$scratch.log" >&2; fail "the build with QUENDREL_APP_ID=$id fails"; }
 tree=$scratch/tree
 DESTDIR=$tree cmake --install "$scratch/build" --prefix /usr >>"$scratch.log" 2>&1 ||
