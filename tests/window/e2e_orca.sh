@@ -80,6 +80,23 @@ step_presented() {
     heard_from=$heard_to
 }
 
+# Ctrl+A: Orca says "entire document selected" when Qt's key event has reached it first, and
+# reads the selected text when it has not (a busy machine: "keyEventError NoReply" in app.log).
+whole_result_selected() {
+    read_presented
+    ((${#speech[@]})) || return 1
+    if [[ ${speech[0]} == 'entire document selected' ]]; then
+        ((${#speech[@]} == 1)) || step_failed "Orca said more than expected"
+    elif [[ ${speech[0]} == '<A HREF="&#'*'</A>' ]]; then
+        ((${#speech[@]} <= 2)) || step_failed "Orca said more than expected"
+        ((${#speech[@]} == 2)) || return 1
+        [[ ${speech[1]} == selected ]] || step_failed "Orca said something else"
+    else
+        step_failed "Orca said something else"
+    fi
+    heard_from=$heard_to
+}
+
 # expect_presented STEP SPEECH... [-- BRAILLE...]: waits until the step has been presented.
 expect_presented() {
     step=$1
@@ -179,7 +196,11 @@ expect_presented "Shift+Tab into the result with the placeholder marked" 'Ergebn
 # Deleting the whole result is told as the deleted selection, as in the address field, not as
 # the spaces Qt tells for the removed text.
 xdotool key ctrl+a
-expect_presented "Ctrl+A in the result box" 'entire document selected'
+step="Ctrl+A in the result box"
+expected_speech=('entire document selected' 'or the whole result, then: selected')
+expected_braille=()
+wait_for whole_result_selected || step_failed "Orca did not present it in time"
+echo "e2e: $step: presented as expected"
 xdotool key BackSpace
 expect_presented "BackSpace over the selected result" 'Selection deleted.'
 xdotool key Tab
