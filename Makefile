@@ -10,7 +10,7 @@ SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all deps configure build run test check bench package clean fuzz test-sanitize lint \
-        windows test-windows release test-release
+        windows test-windows release test-release test-locales
 
 all: build
 
@@ -29,6 +29,15 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+# The whole suite again under each locale a user may have: none set, C, C.UTF-8 and German.
+TEST_LOCALES ?= unset C C.UTF-8 de_DE.UTF-8
+test-locales: build
+	@for locale in $(TEST_LOCALES); do \
+	    echo "== LANG $$locale"; \
+	    scripts/with-locale --skip-unavailable $$locale \
+	        ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS) || exit 1; \
+	done
 
 # The fast loop: only the tests labelled unit, which need no X server, session or package tools.
 check: build
