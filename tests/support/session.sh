@@ -151,14 +151,17 @@ session_focus_log() {
 }
 
 # A program may replace its first window while it starts (a platform theme that sets a new
-# style does), so the window is looked up again until one takes the focus.
+# style does), so the window is looked up again until one takes the focus. Without --all,
+# xdotool takes a window that meets any one condition: one of an earlier program's.
 session_app_window_active() {
-    session_window=$(xdotool search --onlyvisible --pid "$session_app_pid" --name '^Quendrel$' \
-        2>/dev/null | head -n1)
+    session_window=$(xdotool search --all --onlyvisible --pid "$session_app_pid" \
+        --name '^Quendrel$' 2>/dev/null | head -n1)
     [ -n "$session_window" ] && timeout 5 xdotool windowactivate --sync "$session_window" 2>/dev/null
 }
 
+# Each program writes a log of its own: one started before still writes to the one it had.
 session_app() {
+    rm -f "$SESSION_DIR/app.log"
     env QT_QPA_PLATFORM=xcb "$@" >"$SESSION_DIR/app.log" 2>&1 &
     session_app_pid=$!
     session_track "$session_app_pid"
