@@ -2,8 +2,8 @@
 
 #include "address_chars.h"
 #include "addresscheck.h"
-#include "anchorbuilder.h"
 #include "anchor_oracle.h"
+#include "anchorbuilder.h"
 #include "resourcestrings.h"
 
 #include <algorithm>
