@@ -14,6 +14,7 @@ invalid-* must be refused: status 1, nothing written. For every other page, with
 - the number of links the filter reports is the number the parser sees;
 - run on its own output, the filter changes nothing.
 """
+import os
 import pathlib
 import re
 import subprocess
@@ -77,8 +78,12 @@ def raw_texts(node):
         yield from raw_texts(child)
 
 
+# Every wait of the tests is scaled by one factor, larger for sanitizer builds and slow machines.
+WAIT_SCALE = int(os.environ.get("QUENDREL_WAIT_SCALE", "1"))
+
+
 def run(command, data):
-    return subprocess.run(command, input=data, capture_output=True, timeout=60)
+    return subprocess.run(command, input=data, capture_output=True, timeout=60 * WAIT_SCALE)
 
 
 def as_parsed(spelled, quote=""):

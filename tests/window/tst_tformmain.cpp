@@ -1,6 +1,7 @@
 #include "formfixture.h"
 #include "linkink.h"
 #include "quendrel_config.h"
+#include "waitscale.h"
 
 #include "expected_texts.h"
 #include "urlcatcher.h"
@@ -215,7 +216,7 @@ void TestFormMain::firstShowState()
     QVERIFY(!btnEncode->isEnabled());
     QCOMPARE(shownMessage(), shownText(expected_text::AddressIncomplete));
     QCOMPARE(memoResult->toPlainText(), QString());
-    QTRY_COMPARE(QApplication::focusWidget(), edEmail);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edEmail, test_wait::scaledWait());
 
     QCOMPARE(lblEmail->text(), QStringLiteral("Email-Adresse"));
     QCOMPARE(btnEncode->text(), QStringLiteral("Ko&dieren"));
@@ -347,7 +348,7 @@ void TestFormMain::encode()
     QVERIFY(memoResult->isEnabled());
     QCOMPARE(shownMessage(), QString());
     QVERIFY(btnCopy->isEnabled());
-    QTRY_COMPARE(QApplication::focusWidget(), btnCopy);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), btnCopy, test_wait::scaledWait());
 
     const QTextCursor cursor = memoResult->textCursor();
     if (addressAsText) {
@@ -525,12 +526,12 @@ void TestFormMain::enterAndAccessKeys()
     const QString message = shownMessage();
     auto *target = control(focus);
     target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, test_wait::scaledWait());
     QSignalSpy clicked(btnEncode, &QPushButton::clicked);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (encodes) {
-        QTRY_COMPARE(clicked.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, test_wait::scaledWait());
         QVERIFY(resultShown());
         QCOMPARE(memoResult->toPlainText(), expectedAnchor(address, true));
     } else {
@@ -583,11 +584,12 @@ void TestFormMain::buttonsPressedByEnterAndSpace()
     QGuiApplication::clipboard()->clear();
     auto *target = qobject_cast<QPushButton *>(control(button));
     target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, test_wait::scaledWait());
 
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (target == btnCopy) {
-        QTRY_COMPARE(QGuiApplication::clipboard()->text(), edited);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), edited,
+                                  test_wait::scaledWait());
         QCOMPARE(memoResult->toPlainText(), edited);
     } else {
         QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), true));
@@ -657,7 +659,7 @@ void TestFormMain::tabOrder()
 {
     encodeAddress(QStringLiteral("a@b.cd"), true);
     edEmail->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), edEmail);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edEmail, test_wait::scaledWait());
     for (const char *next : {"btnEncode", "memoResult", "btnCopy", "cbAddressInLink", "edEmail"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(next));
@@ -704,24 +706,24 @@ void TestFormMain::resizeKeepsMargins()
 
     encodeAddress(QStringLiteral("a@b.cd"), true);
     form->resize(client);
-    QTRY_COMPARE(form->size(), client);
+    QTRY_COMPARE_WITH_TIMEOUT(form->size(), client, test_wait::scaledWait());
     verifyMarginsKept();
 
     form->resize(StoredClientSize);
-    QTRY_COMPARE(form->size(), StoredClientSize);
+    QTRY_COMPARE_WITH_TIMEOUT(form->size(), StoredClientSize, test_wait::scaledWait());
     verifyMarginsKept();
 }
 
 void TestFormMain::maximiseAndRestore()
 {
     form->showMaximized();
-    QTRY_VERIFY(form->isMaximized());
-    QTRY_VERIFY(form->width() > StoredClientSize.width());
+    QTRY_VERIFY_WITH_TIMEOUT(form->isMaximized(), test_wait::scaledWait());
+    QTRY_VERIFY_WITH_TIMEOUT(form->width() > StoredClientSize.width(), test_wait::scaledWait());
     verifyMarginsKept();
 
     form->showNormal();
-    QTRY_VERIFY(!form->isMaximized());
-    QTRY_COMPARE(form->size(), StoredClientSize);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isMaximized(), test_wait::scaledWait());
+    QTRY_COMPARE_WITH_TIMEOUT(form->size(), StoredClientSize, test_wait::scaledWait());
     verifyMarginsKept();
 }
 
@@ -747,13 +749,13 @@ void TestFormMain::showingAgainKeepsResult()
 
     if (minimise) {
         form->showMinimized();
-        QTRY_VERIFY(form->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(form->isMinimized(), test_wait::scaledWait());
     } else {
         form->hide();
     }
     form->showNormal();
-    QTRY_VERIFY(!form->isMinimized());
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isMinimized(), test_wait::scaledWait());
+    QVERIFY(QTest::qWaitForWindowExposed(form.get(), test_wait::scaledWait()));
     QCOMPARE(shows.count, 1);
 
     QVERIFY(resultShown());
@@ -976,7 +978,7 @@ void TestFormMain::altChordsTypeNothing()
     }
     auto *target = form->findChild<QWidget *>(focus);
     target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, test_wait::scaledWait());
     const QString field = edEmail->text();
     const QString result = memoResult->toPlainText();
     const QString message = shownMessage();
@@ -1020,13 +1022,13 @@ void TestFormMain::accessKeysFromTheFields()
     encodeAddress(address, true);
     auto *target = form->findChild<QWidget *>(focus);
     target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, test_wait::scaledWait());
     auto *pressed = form->findChild<QPushButton *>(button);
     QSignalSpy clicked(pressed, &QPushButton::clicked);
     QGuiApplication::clipboard()->clear();
 
     QTest::keyClick(target, Qt::Key(key), Qt::AltModifier);
-    QTRY_COMPARE(clicked.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, test_wait::scaledWait());
     QCOMPARE(edEmail->text(), address);
     QCOMPARE(memoResult->toPlainText(), expectedAnchor(address, true));
     QCOMPARE(QGuiApplication::clipboard()->text(),
