@@ -8,6 +8,12 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
+# The builds below take what they compiled before from ccache, also in another clone (as CI's
+# next run is): paths are hashed relative to the clone. The release builds do not use it.
+LAUNCHER_ARGS = -DCMAKE_C_COMPILER_LAUNCHER=$$(command -v ccache) \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=$$(command -v ccache)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps configure build run test check bench package clean fuzz test-sanitize lint \
         windows test-windows release test-release test-locales
@@ -18,7 +24,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) $(LAUNCHER_ARGS) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
@@ -64,7 +70,8 @@ FUZZ_TARGETS = anchor commandline field paste html_filter
 FUZZ_MAX_LEN = 65534
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(LAUNCHER_ARGS) \
+	    $(CMAKE_ARGS)
 	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
 	@seconds=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )); \
 	for target in $(FUZZ_TARGETS); do \
@@ -80,7 +87,7 @@ fuzz: deps
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUENDREL_SANITIZE=ON \
-	    -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	    -DQUENDREL_BUILD_BENCH=OFF $(LAUNCHER_ARGS) $(CMAKE_ARGS)
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	ASAN_OPTIONS=detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -99,7 +106,7 @@ windows-configure-%:
 	qt=$$(JOBS=$(JOBS) scripts/build-qt-mingw) && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
-	    -DQUENDREL_BUILD_TESTS=$* -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	    -DQUENDREL_BUILD_TESTS=$* -DQUENDREL_BUILD_BENCH=OFF $(LAUNCHER_ARGS) $(CMAKE_ARGS)
 
 windows: windows-configure-OFF
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
