@@ -123,8 +123,8 @@ test-windows: windows-configure-ON
 release:
 	JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" scripts/release
 
-# make release twice from two fresh clones of the last commit, compared byte for byte, then the
-# source tarball built and tested on its own.
+# make release from a fresh clone of the last commit and again from its source tarball elsewhere,
+# compared byte for byte, then the source tarball built and tested on its own.
 RELEASE_TEST_DIR ?= build-release-test
 test-release:
 	@scripts/install-deps release
