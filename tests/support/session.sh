@@ -56,7 +56,8 @@ session_track() { session_pids+=("$1"); }
 wait_for() {
     local deadline=$((SECONDS + SESSION_TIMEOUT))
     until "$@"; do
-        ((SECONDS < deadline)) || { echo "session: timed out waiting for: $*" >&2; return 1; }
+        ((SECONDS < deadline)) ||
+            { echo "session: timed out after $SESSION_TIMEOUT s waiting for: $*" >&2; return 1; }
         sleep 0.05
     done
 }
