@@ -8,6 +8,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
+WEB_DIR ?= build-web
 # The builds below take what they compiled before from ccache, also in another clone (as CI's
 # next run is): paths are hashed relative to the clone. The release builds do not use it.
 LAUNCHER_ARGS = -DCMAKE_C_COMPILER_LAUNCHER=$$(command -v ccache) \
@@ -16,7 +17,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps configure build run test check bench package clean fuzz test-sanitize lint \
-        windows test-windows release test-release test-locales
+        windows test-windows release test-release test-locales web
 
 all: build
 
@@ -24,7 +25,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) $(LAUNCHER_ARGS) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) \
+	    -DQUENDREL_WEB_DIR=$(abspath $(WEB_DIR)) $(LAUNCHER_ARGS) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
@@ -33,7 +35,7 @@ run: build
 	@if [ -x $(BUILD_DIR)/window/quendrel ]; then $(BUILD_DIR)/window/quendrel; \
 	else echo "The window is not built yet: there is nothing to run."; fi
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
 # The whole suite again under each locale a user may have: none set, C, C.UTF-8 and German.
@@ -49,10 +51,19 @@ test-locales: build
 check: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS) -L unit
 
-bench: build
+bench: build web
 	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
 	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; tests/support/in_session.sh x -- "$$b" || status=1; \
 	done; exit $$status
+
+# The core in WebAssembly: $(WEB_DIR)/quendrel.html, the page in one file, and the npm package
+# $(WEB_DIR)/quendrel-<version>.tgz. Debian's emscripten needs its acorn from Debian's folder of
+# Node modules, which a Node from elsewhere does not search.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+web: deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	    -DQUENDREL_BUILD_GUI=OFF -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	$(WEB_ENV) cmake --build $(WEB_DIR) --parallel $(JOBS)
 
 # A Debian package of the program, in $(BUILD_DIR).
 package: build

@@ -4,6 +4,7 @@
 #include "htmltokenizer.h"
 #include "mailtoprotector.h"
 #include "median.h"
+#include "sitepages.h"
 
 #include <gumbo.h>
 
@@ -19,53 +20,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t SiteBytes = std::size_t{100} * 1000 * 1000;
-constexpr std::size_t PageBytes =
-    std::size_t{30} * 1000; // a generated page with its navigation and styles
-constexpr std::size_t LinksPerPage = 3;
 constexpr int Rounds = 3;
 constexpr double RatioAim = 1.5;
-
-const char *const Words[] = {"Kontakt",  "Impressum", "Leistungen", "Anfahrt", "Öffnungszeiten",
-                             "Beratung", "Termin",    "Angebot",    "Preise",  "Team"};
-
-// One page as a site generator writes it, the same for the same number.
-std::string page(std::size_t number)
-{
-    std::string html =
-        "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>Seite " +
-        std::to_string(number) +
-        "</title>\n"
-        "<link rel=\"stylesheet\" href=\"/css/site.css\">\n"
-        "<style>body { font: 16px/1.5 sans-serif } a[href^=\"mailto:\"] { color: #036 }</style>\n"
-        "<script>window.dataLayer = window.dataLayer || []; // <a href=\"x\"></script>\n"
-        "</head>\n<body>\n<!-- generated -->\n<nav><ul>\n";
-    for (const char *word : Words) {
-        html.append(R"(  <li><a href="/)").append(word).append(R"(/" class="nav-link">)");
-        html.append(word).append("</a></li>\n");
-    }
-    html += "</ul></nav>\n<main>\n";
-    std::size_t links = 0;
-    for (std::size_t paragraph = 0; html.size() < PageBytes; ++paragraph) {
-        html += "<p class=\"text\">";
-        for (std::size_t word = 0; word < 60; ++word) {
-            html += Words[(number + paragraph + word) % std::size(Words)];
-            html += word % 12 == 11 ? ". " : " ";
-        }
-        if (paragraph % 8 == 3 && links < LinksPerPage) {
-            const std::string address =
-                "team" + std::to_string(number) + "-" + std::to_string(links++) + "@mail.de";
-            html.append(R"(Schreiben Sie an <a href="mailto:)").append(address).append(R"(">)");
-            html.append(address).append("</a>. ");
-        }
-        html.append(R"(<img src="/img/p)").append(std::to_string(paragraph));
-        html.append(R"(.jpg" alt="Bild" width="300">)");
-        html += "</p>\n";
-    }
-    html += "</main>\n<footer>&copy; 2026 &middot; <a href=\"/impressum/\">Impressum</a></footer>\n"
-            "</body>\n</html>\n";
-    return html;
-}
 
 double secondsFor(const std::function<void()> &work)
 {
@@ -82,12 +38,10 @@ double secondsFor(const std::function<void()> &work)
 
 int main()
 {
-    std::vector<std::string> site;
-    std::size_t bytes = 0;
-    while (bytes < SiteBytes) {
-        site.push_back(page(site.size()));
-        bytes += site.back().size();
-    }
+    const std::vector<std::string> site = GenerateSite(SiteBytes);
+    const std::size_t bytes =
+        std::accumulate(site.begin(), site.end(), std::size_t{0},
+                        [](std::size_t sum, const std::string &html) { return sum + html.size(); });
     std::size_t links = 0;
     std::size_t tags = 0;
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -48,7 +49,8 @@ int finish(int status)
         std::cerr << EncodeProgram << ": " << reason("cannot write standard output") << '\n';
         return EncodeStatus::Trouble;
     }
-    if (std::cin.bad()) {
+    // libc++ reads standard input through C's stdin and takes a read error for its end.
+    if (std::cin.bad() || std::ferror(stdin)) {
         std::cerr << EncodeProgram << ": " << reason("cannot read standard input") << '\n';
         return EncodeStatus::Trouble;
     }

@@ -35,7 +35,12 @@ constexpr PackedReference packReference(char32_t code)
     std::array<char, ReferenceWidth> bytes{};
     const char *const end = WriteDecimalReference(bytes.data(), code);
     bytes.back() = static_cast<char>(end - bytes.data());
+#ifdef __cpp_lib_bit_cast
     return std::bit_cast<PackedReference>(bytes);
+#else
+    // Emscripten's libc++ has no std::bit_cast yet; its clang has the builtin it wraps.
+    return __builtin_bit_cast(PackedReference, bytes);
+#endif
 }
 
 constexpr std::array<PackedReference, 256> packReferenceTable()
