@@ -51,10 +51,14 @@ test-locales: build
 check: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS) -L unit
 
+# bench_startup once more under a window manager, as users start the window.
 bench: build web
 	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
 	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; tests/support/in_session.sh x -- "$$b" || status=1; \
-	done; exit $$status
+	done; \
+	b=$(BUILD_DIR)/bench/bench_startup; if [ -x "$$b" ]; then \
+	    echo "== $$b under openbox"; tests/support/in_session.sh x wm -- "$$b" || status=1; \
+	fi; exit $$status
 
 # The core in WebAssembly: $(WEB_DIR)/quendrel.html, the page in one file, and the npm package
 # $(WEB_DIR)/quendrel-<version>.tgz. Debian's emscripten needs its acorn from Debian's folder of
@@ -73,12 +77,14 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # libFuzzer over each target in turn (the address check and the anchor builder, the command
-# line, the window's address field, the paste filter, the HTML filter against gumbo),
+# line, the window's address field, the paste filter, the HTML filter against gumbo, the
+# protectors of a site's files),
 # FUZZ_SECONDS shared among them, starting from the committed seeds; what each finds on the way
 # is kept in fuzz-corpus-work/<target>/.
-# Inputs run up to twice the address field's 32767 characters, past its limit.
-FUZZ_TARGETS = anchor commandline field paste html_filter
-FUZZ_MAX_LEN = 65534
+# Inputs run up to 64 KiB: past twice the address field's 32767 characters, and deep enough
+# for the HTML filter's nesting.
+FUZZ_TARGETS = anchor commandline field paste html_filter site_file
+FUZZ_MAX_LEN = 65536
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(LAUNCHER_ARGS) \

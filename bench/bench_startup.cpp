@@ -1,5 +1,6 @@
 // Start-up time and peak memory of the tool beside a bare Qt window with one label. Both run in
-// alternation on the X server that DISPLAY names (make bench starts an Xvfb of its own).
+// alternation on the X server that DISPLAY names (make bench starts an Xvfb of its own, once
+// bare and once under openbox, as users have it).
 // Start-up is the time from spawning the process until the first drawing on the screen after
 // its window is mapped; memory is the peak resident set size that wait4 reports once the window
 // has settled.
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -92,6 +95,43 @@ std::optional<Sample> runOnce(const std::string &path, std::vector<std::string> 
     return Sample{mapped.count(), startup.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
+std::string propertyText(xcb_connection_t *connection, xcb_window_t window, const char *name,
+                         xcb_atom_t type)
+{
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    if (!atom)
+        return {};
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom->atom, type, 0, 64), nullptr);
+    std::free(atom);
+    std::string text;
+    if (reply && xcb_get_property_value_length(reply) > 0)
+        text.assign(static_cast<const char *>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return text;
+}
+
+// The name the window manager gives itself (EWMH), empty without one.
+std::string windowManagerName(const char *display)
+{
+    xcb_connection_t *connection = xcb_connect(display, nullptr);
+    std::string name;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const std::string check =
+            propertyText(connection, root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+        if (check.size() == sizeof(xcb_window_t)) {
+            xcb_window_t manager = 0;
+            std::memcpy(&manager, check.data(), sizeof(manager));
+            name = propertyText(connection, manager, "_NET_WM_NAME", XCB_GET_PROPERTY_TYPE_ANY);
+        }
+    }
+    xcb_disconnect(connection);
+    return name;
+}
+
 template <typename Field> double medianOf(const Program &program, Field field)
 {
     std::vector<double> values;
@@ -101,9 +141,8 @@ template <typename Field> double medianOf(const Program &program, Field field)
     return median(values);
 }
 
-void printVerdict(const char *what, double ratio)
+void printVerdict(const char *what, double ratio, double target)
 {
-    constexpr double target = 1.25;
     std::printf("%-22s %6.3f  (target <= %.2f: %s)\n", what, ratio, target,
                 ratio <= target ? "met" : "NOT met");
 }
@@ -140,17 +179,21 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::printf(
-        "Start-up until the first paint, and peak RSS; medians of %d runs, xcb on Xvfb %s\n", runs,
-        display);
+    const std::string manager = windowManagerName(display);
+    std::printf("Start-up until the first paint, and peak RSS; medians of %d runs, xcb on Xvfb %s, "
+                "%s%s\n",
+                runs, display, manager.empty() ? "no window manager" : "under ", manager.c_str());
     std::printf("%-22s %12s %12s %14s\n", "", "mapped ms", "start-up ms", "peak RSS MiB");
     for (const Program *program : {&bare, &tool})
         std::printf("%-22s %12.1f %12.1f %14.1f\n", program->label,
                     medianOf(*program, &Sample::mappedMs), medianOf(*program, &Sample::startupMs),
                     medianOf(*program, &Sample::peakRssMiB));
+    // A window manager is what users have; without one the frame costs nothing.
+    const double startupTarget = manager.empty() ? 1.25 : 1.15;
     printVerdict("start-up ratio",
-                 medianOf(tool, &Sample::startupMs) / medianOf(bare, &Sample::startupMs));
+                 medianOf(tool, &Sample::startupMs) / medianOf(bare, &Sample::startupMs),
+                 startupTarget);
     printVerdict("memory ratio",
-                 medianOf(tool, &Sample::peakRssMiB) / medianOf(bare, &Sample::peakRssMiB));
+                 medianOf(tool, &Sample::peakRssMiB) / medianOf(bare, &Sample::peakRssMiB), 1.25);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "addresscheck.h"
 #include "anchorbuilder.h"
+#include "diagnostic.h"
 
 #include <cstddef>
 #include <istream>
@@ -47,12 +48,11 @@ private:
 
 // Adds the anchor of a valid address to the batch, or says which one was refused and why.
 bool encodeOne(std::string_view address, bool addressAsText, std::string_view source,
-               std::size_t number, TBatch &batch, std::ostream &diagnostics)
+               std::size_t number, TBatch &batch)
 {
     const TAddressVerdict verdict = CheckAddress(address, false);
     if (!verdict.valid) {
-        diagnostics << EncodeProgram << ": " << source << ' ' << number << ": " << verdict.message
-                    << '\n';
+        ReportDiagnostic(std::string(source) + ' ' + std::to_string(number), verdict.message);
         return false;
     }
     batch.append(BuildAnchor(address, addressAsText));
@@ -74,16 +74,14 @@ bool nextLine(std::istream &in, std::string &line, TBatch &batch, std::ostream &
 
 } // namespace
 
-int EncodeAddresses(const TEncodeOptions &options, std::istream &in, std::ostream &out,
-                    std::ostream &diagnostics)
+int EncodeAddresses(const TEncodeOptions &options, std::istream &in, std::ostream &out)
 {
     bool refused = false;
     std::size_t number = 0;
     TBatch batch;
     if (!options.operands.empty()) {
         for (const std::string &address : options.operands) {
-            refused |= !encodeOne(address, options.addressAsText, "argument", ++number, batch,
-                                  diagnostics);
+            refused |= !encodeOne(address, options.addressAsText, "argument", ++number, batch);
             batch.pass(out);
             if (!out)
                 break;
@@ -91,8 +89,7 @@ int EncodeAddresses(const TEncodeOptions &options, std::istream &in, std::ostrea
     } else {
         std::string line;
         while (out && nextLine(in, line, batch, out)) {
-            refused |=
-                !encodeOne(line, options.addressAsText, "line", ++number, batch, diagnostics);
+            refused |= !encodeOne(line, options.addressAsText, "line", ++number, batch);
             batch.pass(out);
         }
     }

@@ -1,83 +1,84 @@
 #include "addressmode.h"
+#include "diagnostic.h"
 #include "encodeoptions.h"
 #include "htmlmode.h"
+#include "sitemode.h"
+#include "standardstreams.h"
+#include "tutf8arguments.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include <system_error>
 
 namespace {
 
 using namespace quendrel;
 
-// Bytes pass unchanged: Windows' C runtime would otherwise write LF as CR LF and end the input
-// at a Ctrl+Z. A closed pipe is a write error to report, not a signal that ends the program.
-void setUpStandardStreams()
+std::string reason(const char *what, int error)
 {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
-#ifdef SIGPIPE
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
-    std::ios::sync_with_stdio(false);
-    // The address mode flushes the output itself before it waits for input.
-    std::cin.tie(nullptr);
-}
-
-std::string reason(const char *what)
-{
-    return errno ? std::string(what) + ": " + std::strerror(errno) : std::string(what);
+    return error ? std::string(what) + ": " + std::generic_category().message(error)
+                 : std::string(what);
 }
 
 // A failed read or write ends in trouble, whatever the mode found, so that no output is
-// taken for complete that is not.
+// taken for complete that is not. errno still tells why the stream failed.
 int finish(int status)
 {
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << EncodeProgram << ": " << reason("cannot write standard output") << '\n';
+        ReportDiagnostic(reason("cannot write standard output", errno));
         return EncodeStatus::Trouble;
     }
     // libc++ reads standard input through C's stdin and takes a read error for its end.
     if (std::cin.bad() || std::ferror(stdin)) {
-        std::cerr << EncodeProgram << ": " << reason("cannot read standard input") << '\n';
+        ReportDiagnostic(reason("cannot read standard input", errno));
         return EncodeStatus::Trouble;
     }
     return status;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
-    setUpStandardStreams();
+    const TUtf8Arguments arguments(argc, argv);
     errno = 0;
-    const TEncodeOptions options = ParseEncodeOptions(argc, argv);
+    const TEncodeOptions options = ParseEncodeOptions(arguments.count(), arguments.values());
     switch (options.action) {
     case TEncodeOptions::Action::Help:
     case TEncodeOptions::Action::Version:
         std::cout << options.text;
         return finish(EncodeStatus::Success);
     case TEncodeOptions::Action::Refuse:
-        std::cerr << options.text;
+        WriteStandardStream(2, options.text);
         return EncodeStatus::Trouble;
     case TEncodeOptions::Action::EncodeAddresses:
-        return finish(EncodeAddresses(options, std::cin, std::cout, std::cerr));
+        return finish(EncodeAddresses(options, std::cin, std::cout));
     case TEncodeOptions::Action::ProtectHtml:
-        errno = 0;
-        return finish(options.inPlace ? ProtectFilesInPlace(options.operands, std::cerr)
-                                      : ProtectPage(std::cin, std::cout, std::cerr));
+        return options.inPlace ? ProtectFilesInPlace(options.operands) : ProtectPage();
+    case TEncodeOptions::Action::ProtectSite:
+        return ProtectSites(options);
+    }
+    return EncodeStatus::Trouble;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    SetUpStandardStreams();
+    std::ios::sync_with_stdio(false);
+    // The address mode flushes the output itself before it waits for input.
+    std::cin.tie(nullptr);
+    if (std::streambuf *console = ConsoleInputBuffer())
+        std::cin.rdbuf(console);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        ReportDiagnostic("out of memory");
+    } catch (const std::exception &failure) {
+        ReportDiagnostic(failure.what());
     }
     return EncodeStatus::Trouble;
 }

@@ -1,8 +1,11 @@
-// Checks the HTML filter against gumbo, an HTML5 parser of its own: the filtered page parses to
-// the same tree as the page, and filtering it again changes nothing.
+// Checks the HTML filter against parse5, the WHATWG-conformant parser: the filtered page parses
+// to the same tree as the page and spells every mailto link parse5 sees with no legible "@" or
+// "mailto"; gumbo, a parser of its own, checks the tree of the pages parse5 leaves to Chromium
+// where gumbo reads them as browsers do; and filtering the output again changes nothing.
 
 #include "anchor_oracle.h"
 #include "mailtoprotector.h"
+#include "parse5judge.h"
 #include "utf8.h"
 
 #include <gumbo.h>
@@ -11,6 +14,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -147,9 +151,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto filtered = ProtectMailtoLinks(page);
     if (!filtered)
         return 0;
-    if (gumboReadsAsBrowsers(page))
+    static Parse5Judge parse5;
+    const std::string judgement = parse5.judge(page, filtered->html);
+    if (judgement != "ok" && judgement != "skip") {
+        std::fprintf(stderr, "parse5: %s\n", judgement.c_str());
+        require(false, "parse5 reads the filtered page as the page, its links illegible");
+    }
+    if (judgement == "skip" && gumboReadsAsBrowsers(page))
         require(parsedTree(filtered->html) == parsedTree(page),
-                "the filtered page parses the same");
+                "the filtered page parses the same in gumbo");
     const auto again = ProtectMailtoLinks(filtered->html);
     require(again && again->html == filtered->html, "filtering again changes nothing");
     require(again->links == filtered->links, "filtering again finds the same links");

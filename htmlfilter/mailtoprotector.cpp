@@ -6,6 +6,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quendrel {
 
@@ -25,6 +26,26 @@ template <typename View> View trimAsciiWhitespace(View text)
     while (!text.empty() && isAsciiWhitespace(static_cast<char32_t>(text.back())))
         text.remove_suffix(1);
     return text;
+}
+
+constexpr bool isC0ControlOrSpace(char32_t c)
+{
+    return c <= U' ';
+}
+
+// The URL parser's first steps: leading and trailing C0 controls and spaces go, and so does
+// every tab and newline, before the scheme is read.
+std::u32string urlBeforeScheme(std::u32string_view value)
+{
+    while (!value.empty() && isC0ControlOrSpace(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && isC0ControlOrSpace(value.back()))
+        value.remove_suffix(1);
+    std::u32string url;
+    url.reserve(value.size());
+    std::copy_if(value.begin(), value.end(), std::back_inserter(url),
+                 [](char32_t c) { return c != U'\t' && c != U'\n' && c != U'\r'; });
+    return url;
 }
 
 bool startsWithMailto(std::u32string_view url)
@@ -51,8 +72,19 @@ void appendProtected(std::string &out, std::u32string_view text)
     }
 }
 
+// Most links are no mailto links: their first character, past what the URL parser strips, is
+// neither "m" nor the "&" of a reference that might stand for it.
+bool mayBeMailto(std::string_view href)
+{
+    const auto *const first = std::find_if(
+        href.begin(), href.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    return first != href.end() && (*first == 'm' || *first == 'M' || *first == '&');
+}
+
 bool isLinkElement(const StartTag &tag)
 {
+    if (tag.owner != AttributeOwner::NewElement)
+        return false;
     return (tag.ns != Namespace::MathMl && EqualIgnoringAsciiCase(tag.name, "a")) ||
            (tag.ns == Namespace::Html && EqualIgnoringAsciiCase(tag.name, "area"));
 }
@@ -89,12 +121,12 @@ private:
     void protectLink(const StartTag &tag)
     {
         const TagAttribute *href = linkTarget(tag);
-        if (href == nullptr)
+        if (href == nullptr || !mayBeMailto(href->value))
             return;
         const std::u32string url = DecodeCharacterReferences(
             m_html.substr(href->valueBegin, href->valueEnd - href->valueBegin),
             ReferenceContext::AttributeValue);
-        const std::u32string_view target = trimAsciiWhitespace(std::u32string_view(url));
+        const std::u32string target = urlBeforeScheme(url);
         if (!startsWithMailto(target))
             return;
         ++m_links;
@@ -104,7 +136,7 @@ private:
             appendProtected(m_out, url);
             m_out += quote;
         });
-        std::u32string_view address = target.substr(MailtoScheme.size());
+        std::u32string_view address = std::u32string_view(target).substr(MailtoScheme.size());
         address = address.substr(0, address.find(U'?'));
         if (EqualIgnoringAsciiCase(tag.name, "a") && !(tag.ns == Namespace::Svg && tag.selfClosing))
             protectLinkText(tag.end, address);

@@ -1,6 +1,9 @@
 #include "germantranslation.h"
 #include "messageboxanswer.h"
 #include "tcommandline.h"
+#ifdef QUENDREL_FONT_WARMUP
+#include "tfontwarmup.h"
+#endif
 #include "tformmain.h"
 #include "tplatformstart.h"
 #include "tutf8arguments.h"
@@ -21,8 +24,14 @@ int main(int argc, char *argv[])
         return quendrel::deliverAnswer(commandLine);
 
     TPlatformStart platformStart(commandLine.platformFailure());
+#ifdef QUENDREL_FONT_WARMUP
+    TFontWarmUp fonts;
+#endif
     QApplication app(argc, argv);
     platformStart.started();
+#ifdef QUENDREL_FONT_WARMUP
+    fonts.finish();
+#endif
     // The whole interface is German, whatever the locale: Qt's own menus and key names too.
     quendrel::installGermanQtTranslation(app);
     QApplication::setApplicationName(QStringLiteral(QUENDREL_NAME));

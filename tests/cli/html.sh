@@ -57,7 +57,7 @@ status=0
 "$encoder" --html <"$pages/invalid-latin1.html" >"$work/out" 2>"$work/err" || status=$?
 expect_status 1 "a Latin-1 page"
 [ ! -s "$work/out" ] || fail "a Latin-1 page: something was written"
-expect_line "standard input" "not valid UTF-8 (pages in other encodings are not supported); left unchanged"
+expect_line "standard input" "not valid UTF-8 (pages in other encodings are not supported); nothing written"
 pass "a page that is not UTF-8 is refused on standard input"
 
 # A site: every page as --html writes it, with the mode it had.
@@ -85,7 +85,7 @@ expect_line link.html "1 link protected"
 [ "$(stat -c %a "$site/kontakt/plain-link.html")" = 640 ] &&
     [ "$(stat -c %a "$site/kontakt/image-map.html")" = 604 ] || fail "the permission bits changed"
 [ "$(stat -c %i "$site/kontakt/empty.html")" = "$inode" ] || fail "an unchanged page was written"
-[ -z "$(find "$site" -name '.*.quendrel-*')" ] || fail "a temporary file was left"
+[ -z "$(find "$site" -name '.quendrel-*')" ] || fail "a temporary file was left"
 pass "--in-place over a site: each page as --html writes it, modes kept, one line a file"
 
 # The failures, each beside a page that must still be protected in the same run. The user
@@ -108,13 +108,12 @@ status=0
     writable/plain-link.html) \
     2>"$work/err" || status=$?
 expect_status 1 "permissions"
-expect_line readonly/plain-link.html \
-    "cannot replace: cannot create a file in its folder: Permission denied; left unchanged"
-expect_line writable/query.html "cannot read: Permission denied"
+expect_line readonly/plain-link.html "cannot replace: Permission denied; left unchanged"
+expect_line writable/query.html "cannot read: Permission denied; left unchanged"
 expect_line writable/invalid-utf8.html \
     "not valid UTF-8 (pages in other encodings are not supported); left unchanged"
-expect_line readonly "not a regular file"
-expect_line writable/missing.html "cannot read: No such file or directory"
+expect_line readonly "not a regular file; left unchanged"
+expect_line writable/missing.html "cannot read: No such file or directory; left unchanged"
 expect_line writable/plain-link.html "1 link protected"
 cmp -s "$pages/plain-link.html" "$work/readonly/plain-link.html" &&
     cmp -s "$pages/query.html" "$work/writable/query.html" &&

@@ -26,8 +26,9 @@ HTML = "http://www.w3.org/1999/xhtml"
 SVG = "http://www.w3.org/2000/svg"
 XLINK = "http://www.w3.org/1999/xlink"
 WHITESPACE = " \t\n\f\r"
-# A run of references may hold C1 controls as they are: no reference stands for them.
-REFERENCE_RUN = re.compile(rb'"?(?:&#[0-9]+;|\xc2[\x80-\x9f])+"?')
+# A run of references may hold C1 controls as they are: no reference stands for them. It takes
+# its quotes when it is a whole value, which an unquoted one gets.
+REFERENCE_RUN = re.compile(rb'"(?:&#[0-9]+;|\xc2[\x80-\x9f])+"|(?:&#[0-9]+;|\xc2[\x80-\x9f])+')
 
 
 def parse(data):
@@ -63,9 +64,14 @@ def link_target(element):
     href = element.getAttribute("href") if element.hasAttribute("href") else None
     if href is None and element.namespaceURI == SVG and element.hasAttributeNS(XLINK, "href"):
         href = element.getAttributeNS(XLINK, "href")
-    if href is None or not href.strip(WHITESPACE).lower().startswith("mailto:"):
+    if href is None or not url_before_scheme(href).lower().startswith("mailto:"):
         return None
     return href
+
+
+def url_before_scheme(value):
+    """The URL parser strips C0 controls and spaces around the value and drops tabs and newlines."""
+    return re.sub("[\t\n\r]", "", value.strip("".join(map(chr, range(0x21)))))
 
 
 def raw_texts(node):

@@ -6,7 +6,8 @@
 #   . "$(dirname "$0")/../support/session.sh"
 #   session_x [SIZE]     Xvfb on a display of its own (SIZE 1024x768x24 unless given); exports
 #                        DISPLAY once the server answers
-#   session_wm           openbox, once it manages the screen
+#   session_wm [WM]      a window manager, once it manages the screen: openbox unless WM names
+#                        fluxbox or icewm; it runs with a home folder of its own
 #   session_dbus         a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   session_a11y         the accessibility bus on the session bus, Qt's accessibility switched on
 #   session_app [VAR=VALUE...] PROGRAM [ARGS...]
@@ -99,31 +100,45 @@ session_x_client() {
 
 session_x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
-# While other X servers start and stop on the machine, openbox can find the display refused
-# although the server answers; it then ends at once, and is started again.
+# While other X servers start and stop on the machine, a window manager can find the display
+# refused although the server answers; it then ends at once, and is started again.
 session_wm() {
-    session_need openbox
-    local tries=3 log="$SESSION_DIR/openbox.log"
+    local wm=${1:-openbox}
+    case $wm in
+    openbox) session_wm_command=(openbox --sm-disable) ;;
+    fluxbox | icewm) session_wm_command=("$wm") ;;
+    *) echo "session: no window manager '$wm'" >&2; exit 2 ;;
+    esac
+    session_need "$wm" xprop
+    # Neither the caller's settings nor files the manager writes on its first start; no
+    # background for fluxbox, whose setter otherwise leaves a message window on the screen.
+    mkdir -p "$SESSION_DIR/wm-home/.fluxbox"
+    echo 'background: none' >"$SESSION_DIR/wm-home/.fluxbox/overlay"
+    local tries=3 log="$SESSION_DIR/$wm.log"
     until session_wm_start "$log"; do
-        ((--tries > 0)) || { echo "session: openbox did not come up:" >&2; cat "$log" >&2; exit 1; }
+        ((--tries > 0)) || { echo "session: $wm did not come up:" >&2; cat "$log" >&2; exit 1; }
     done
 }
 
-# Starts openbox; succeeds once it manages the screen, fails once it has ended.
+# Starts the window manager; succeeds once it manages the screen, fails once it has ended.
 session_wm_start() {
-    openbox --sm-disable >>"$1" 2>&1 &
+    HOME="$SESSION_DIR/wm-home" "${session_wm_command[@]}" >>"$1" 2>&1 &
     session_wm_pid=$!
     session_track "$session_wm_pid"
     wait_for session_wm_settled || { kill "$session_wm_pid" 2>/dev/null; return 1; }
     session_wm_answers
 }
 
-# Whether openbox still runs: an ended child stays a zombie until the session stops.
+# Whether the window manager still runs: an ended child stays a zombie until the session stops.
 session_wm_running() {
     [ -e "/proc/$session_wm_pid" ] && ! grep -qs '^State:.*Z' "/proc/$session_wm_pid/status"
 }
 
-session_wm_answers() { session_wm_running && xdotool get_num_desktops >/dev/null 2>&1; }
+# It has set up the root window's properties, the work area last.
+session_wm_answers() {
+    session_wm_running && xdotool get_num_desktops >/dev/null 2>&1 &&
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q =
+}
 
 session_wm_settled() { ! session_wm_running || session_wm_answers; }
 

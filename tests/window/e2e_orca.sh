@@ -143,6 +143,13 @@ expect_presented "Tab to Encode" 'Kodieren push button.' 'Alt+D'
 # Encode empties the message, which is not spoken, and puts the focus on Copy.
 xdotool key Return
 expect_presented "Encode" 'Kopieren push button.' 'Alt+K' -- 'Quendrel frame Kopieren push button'
+# Flat review, used before, finds the result area that Encode showed: its label, the result box
+# and Copy on one line.
+xdotool key KP_Up
+expect_presented "flat review of the result's line after Encode" \
+    'Ergebnis <A HREF="&#109;&#97;* Kopieren'
+xdotool key KP_Subtract
+expect_presented "flat review left after Encode" 'Leaving flat review.'
 xdotool key shift+Tab
 expect_presented "Shift+Tab into the result box" 'Ergebnis text.' '<A HREF="&#109;&#97;*'
 xdotool key Tab
@@ -159,10 +166,25 @@ expect_presented "Tab to the check box" \
 xdotool key space
 expect_presented "the option cleared while the result shows" 'not checked' -- \
     'Quendrel frame < > Email-Adresse als Text für den Link benutzen check box'
-# Tab selects the whole address, which Orca reads with the focus; Qt 6.4 cuts that reading short
-# by the last character.
+xdotool key shift+Tab
+expect_presented "Shift+Tab back to Copy" 'Kopieren push button.' 'Alt+K'
+# Orca reads the row that holds the text cursor, at the end of the marked placeholder; for this
+# address that row holds all of the placeholder.
+xdotool key shift+Tab
+expect_presented "Shift+Tab into the result with the placeholder marked" 'Ergebnis text.' \
+    '*">LINK-TEXT</A> selected.'
+# Deleting the whole result is told as the deleted selection, as in the address field, not as
+# the spaces Qt tells for the removed text.
+xdotool key ctrl+a
+expect_presented "Ctrl+A in the result box" 'entire document selected'
+xdotool key BackSpace
+expect_presented "BackSpace over the selected result" 'Selection deleted.'
 xdotool key Tab
-expect_presented "Tab round to the address field" 'Email-Adresse text.' 'kim@mail.?(d) selected.'
+expect_presented "Tab on to the check box" \
+    'Email-Adresse als Text für den Link benutzen check box not checked.'
+# Tab selects the whole address, which Orca reads with the focus, whole, to its last character.
+xdotool key Tab
+expect_presented "Tab round to the address field" 'Email-Adresse text.' 'kim@mail.d selected.'
 xdotool key End
 expect_presented "End in the address field" 'Text unselected.'
 xdotool type e
@@ -175,7 +197,7 @@ expect_presented "Shift+Tab back to the check box" \
     'Email-Adresse als Text für den Link benutzen check box not checked.'
 xdotool key Tab
 expect_presented "Tab round to the address field again" 'Email-Adresse text.' \
-    'kim@mail.?(d) selected.'
+    'kim@mail.d selected.'
 xdotool key BackSpace
 expect_presented "the address deleted after Encode" 'Selection deleted.' notification. \
     "$missing" -- "$missing"

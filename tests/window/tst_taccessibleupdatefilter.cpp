@@ -29,11 +29,17 @@ struct Seen {
 // passed on, recorded by the handler it was installed in front of.
 QList<Seen> sent;
 QList<Seen> passed;
+// The removed text of each change of text passed on.
+QStringList removedPassed;
 QAccessible::UpdateHandler filterHandler = nullptr;
 
 void recordPassed(QAccessibleEvent *event)
 {
     passed.append({event->type(), event->object()});
+    if (event->type() == QAccessible::TextRemoved)
+        removedPassed.append(static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved());
+    else if (event->type() == QAccessible::TextUpdated)
+        removedPassed.append(static_cast<QAccessibleTextUpdateEvent *>(event)->textRemoved());
 }
 
 void recordSent(QAccessibleEvent *event)
@@ -95,6 +101,8 @@ private slots:
     void selectionPassesWhereFocusWasTold();
     void selectionOnTabFocusIsLeftToTheFocus();
     void otherEventsOfUnfocusedBoxPass();
+    void removalToldWithRemovedText_data();
+    void removalToldWithRemovedText();
     void installingAgainChangesNothing();
     void staysInstalledAfterPassingToPlatform();
 
@@ -192,6 +200,32 @@ void TestAccessibleUpdateFilter::otherEventsOfUnfocusedBoxPass()
     QVERIFY(sent.contains(Seen{QAccessible::TextInserted, box}));
     QVERIFY(sent.contains(Seen{QAccessible::TextCaretMoved, box}));
     QCOMPARE(heldBack(), QStringList());
+}
+
+// Keys as the user presses them in the box, "LINK-TEXT" selected first.
+void TestAccessibleUpdateFilter::removalToldWithRemovedText_data()
+{
+    QTest::addColumn<QList<Qt::Key>>("keys");
+    QTest::addColumn<QStringList>("removed");
+    QTest::newRow("BackSpace over the selection")
+        << QList<Qt::Key>{Qt::Key_Backspace} << QStringList{"LINK-TEXT"};
+    QTest::newRow("typing over the selection")
+        << QList<Qt::Key>{Qt::Key_X} << QStringList{"LINK-TEXT"};
+    QTest::newRow("BackSpace again after the first")
+        << QList<Qt::Key>{Qt::Key_Backspace, Qt::Key_Backspace} << QStringList{"LINK-TEXT", ">"};
+}
+
+void TestAccessibleUpdateFilter::removalToldWithRemovedText()
+{
+    QFETCH(QList<Qt::Key>, keys);
+    QFETCH(QStringList, removed);
+    box->setPlainText(QStringLiteral("<A>LINK-TEXT</A>"));
+    giveFocus(box);
+    select(box);
+    removedPassed.clear();
+    for (Qt::Key key : std::as_const(keys))
+        QTest::keyClick(box, key);
+    QCOMPARE(removedPassed, removed);
 }
 
 void TestAccessibleUpdateFilter::installingAgainChangesNothing()

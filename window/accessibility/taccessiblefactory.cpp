@@ -1,5 +1,6 @@
 #include "taccessiblefactory.h"
 
+#include "taccessiblelineedit.h"
 #include "taccessiblelinklabel.h"
 #include "tcaptionpanel.h"
 #include "tformmain.h"
@@ -7,6 +8,7 @@
 
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 
 void TAccessibleFactory::install()
 {
@@ -24,6 +26,8 @@ QAccessibleInterface *TAccessibleFactory::create(const QString &className, QObje
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     if (className == QLatin1String(TNotification::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (className == QLatin1String(QLineEdit::staticMetaObject.className()))
+        return new TAccessibleLineEdit(static_cast<QLineEdit *>(widget));
     if (className == QLatin1String(QLabel::staticMetaObject.className())) {
         auto *label = static_cast<QLabel *>(widget);
         if (TAccessibleLinkLabel::hasLink(label))

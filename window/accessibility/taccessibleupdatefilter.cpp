@@ -1,6 +1,7 @@
 #include "taccessibleupdatefilter.h"
 
 #include <QAccessible>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace {
@@ -11,6 +12,24 @@ QPointer<QObject> &toldFocus()
 {
     static QPointer<QObject> focus;
     return focus;
+}
+
+// The text of the multi-line box that last changed, as it was after that change.
+struct TextBefore {
+    QPointer<QPlainTextEdit> edit;
+    QString text;
+};
+
+TextBefore &textBefore()
+{
+    static TextBefore before;
+    return before;
+}
+
+bool isTextChange(QAccessible::Event type)
+{
+    return type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+           type == QAccessible::TextUpdated;
 }
 
 } // namespace
@@ -28,7 +47,37 @@ void TAccessibleUpdateFilter::filter(QAccessibleEvent *event)
         toldFocus() = event->object();
     else if (event->type() == QAccessible::TextSelectionChanged && event->object() != toldFocus())
         return;
+    auto *edit = qobject_cast<QPlainTextEdit *>(event->object());
+    if (edit && isTextChange(event->type())) {
+        passOnWithRemovedText(event, edit);
+        textBefore() = {edit, edit->toPlainText()};
+        return;
+    }
     passOn(event);
+}
+
+// Qt's multi-line boxes tell a removal by as many spaces as were removed; Orca speaks them, and
+// cannot tell that the user deleted the selection. The text they held before has the real ones.
+void TAccessibleUpdateFilter::passOnWithRemovedText(QAccessibleEvent *event, QPlainTextEdit *edit)
+{
+    if (textBefore().edit != edit || event->type() == QAccessible::TextInserted) {
+        passOn(event);
+        return;
+    }
+    const QString &before = textBefore().text;
+    if (event->type() == QAccessible::TextRemoved) {
+        const auto *removal = static_cast<QAccessibleTextRemoveEvent *>(event);
+        QAccessibleTextRemoveEvent told(
+            edit, removal->changePosition(),
+            before.mid(removal->changePosition(), removal->textRemoved().size()));
+        passOn(&told);
+        return;
+    }
+    const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+    QAccessibleTextUpdateEvent told(
+        edit, update->changePosition(),
+        before.mid(update->changePosition(), update->textRemoved().size()), update->textInserted());
+    passOn(&told);
 }
 
 // Qt hands an event to the platform only while no handler is installed. It has given a table's

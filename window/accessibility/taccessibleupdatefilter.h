@@ -1,6 +1,7 @@
 #pragma once
 
 class QAccessibleEvent;
+class QPlainTextEdit;
 
 /**
  * Tells assistive technology of a text's selection only where it was last told the focus is.
@@ -8,7 +9,8 @@ class QAccessibleEvent;
  * marked placeholder, Copy), and a field selects its text on Tab before Qt tells of the focus
  * it takes; a screen reader such as Orca speaks each such change as if the user had made it,
  * then the check box or the focus says it again. The selection stays what assistive
- * technology reads when it asks; every other event goes on unchanged.
+ * technology reads when it asks. A change of a multi-line box's text is told with the text it
+ * removed, where Qt tells only as many spaces. Every other event goes on unchanged.
  */
 class TAccessibleUpdateFilter
 {
@@ -19,5 +21,6 @@ public:
 
 private:
     static void filter(QAccessibleEvent *event);
+    static void passOnWithRemovedText(QAccessibleEvent *event, QPlainTextEdit *edit);
     static void passOn(QAccessibleEvent *event);
 };

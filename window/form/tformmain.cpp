@@ -2,6 +2,7 @@
 
 #include "contrast.h"
 #include "taccessiblefactory.h"
+#include "taccessibleshownstate.h"
 #include "taccessibleupdatefilter.h"
 #include "taltkeyfilter.h"
 #include "tcaptionpanel.h"
@@ -131,6 +132,8 @@ TformMain::TformMain(QWidget *parent)
     TAccessibleFactory::install();
     TAccessibleUpdateFilter::install();
     setObjectName(QStringLiteral("formMain"));
+    // First, so the window manager tells the frame while the controls are built.
+    m_placement = std::make_unique<WindowPlacement>(this);
     setWindowTitle(QStringLiteral("Quendrel"));
     setWindowIcon(applicationIcon());
     setFont(windowFont());
@@ -243,13 +246,17 @@ void TformMain::connectHandlers()
     connect(btnCopy, &QPushButton::clicked, this, &TformMain::btnCopyClick);
 }
 
-// Before the window is mapped, so it appears where it stays: centred by its frame, title bar
-// included, as on Windows.
-void TformMain::centreOnScreen()
+TformMain::~TformMain() = default;
+
+// Centred by its frame, title bar included, as on Windows.
+void TformMain::setVisible(bool visible)
 {
-    setGeometry(quendrel::centredClientRect(size(),
-                                            quendrel::frameMarginsBeforeMapping(windowHandle()),
-                                            screen()->availableGeometry()));
+    if (!visible || !m_placement) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    const auto placement = std::move(m_placement);
+    placement->showCentred([this] { QWidget::setVisible(true); });
 }
 
 void TformMain::changeEvent(QEvent *event)
@@ -266,7 +273,6 @@ void TformMain::showEvent(QShowEvent *event)
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
-    centreOnScreen();
     FormShow();
 }
 
@@ -357,6 +363,9 @@ void TformMain::ShowResultArea(bool show)
     memoResult->setEnabled(show);
     memoResult->setVisible(show);
     btnCopy->setVisible(show);
+    if (show)
+        for (QWidget *shown : std::initializer_list<QWidget *>{lblResult, memoResult, btnCopy})
+            TAccessibleShownState::tellVisible(shown);
 }
 
 void TformMain::RefreshState()

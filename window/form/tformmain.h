@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -10,6 +11,7 @@ class TCaptionPanel;
 class TCheckBox;
 class TGlyphButton;
 class TPlainTextMemo;
+class WindowPlacement;
 
 /**
  * The main window formMain: the address field, the link-text option and Encode above
@@ -23,6 +25,10 @@ class TformMain : public QWidget
 
 public:
     explicit TformMain(QWidget *parent = nullptr);
+    ~TformMain() override;
+
+    /** The first show places the window before it is mapped, so it appears where it stays. */
+    void setVisible(bool visible) override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -36,7 +42,6 @@ private:
     void createCredit();
     void setTabOrderChain();
     void connectHandlers();
-    void centreOnScreen();
 
     void FormShow();
     void FormResize();
@@ -66,4 +71,5 @@ private:
     TCheckBox *cbAddressInLink = nullptr;
     QLabel *lblCopyright = nullptr;
     bool m_firstShowDone = false;
+    std::unique_ptr<WindowPlacement> m_placement;
 };

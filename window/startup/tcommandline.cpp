@@ -1,5 +1,6 @@
 #include "tcommandline.h"
 
+#include "escapedtext.h"
 #include "quendrel_config.h"
 
 #include <algorithm>
@@ -76,14 +77,11 @@ constexpr bool DisplayFromEnvironment = false;
 constexpr bool DisplayFromEnvironment = true;
 #endif
 
-// Where a path may be split; -display names an X11 server, which Windows does not have. A
-// backslash separates the parts of a Windows path, which is shown as the user typed it.
+// Where a path may be split; -display names an X11 server, which Windows does not have.
 #ifdef _WIN32
-constexpr bool BackslashIsPlain = true;
 constexpr std::string_view PathSeparators = "/\\";
 constexpr std::string_view QtOptionExamples = "-platform NAME,\n-style NAME, -reverse";
 #else
-constexpr bool BackslashIsPlain = false;
 constexpr std::string_view PathSeparators = "/";
 constexpr std::string_view QtOptionExamples =
     "-platform NAME,\n-display DISPLAY, -style NAME, -reverse";
@@ -94,73 +92,10 @@ bool isSet(const char *value)
     return value && *value;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of text, 0 where there is none.
-std::size_t utf8SequenceLength(std::string_view text)
-{
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t length = lead < 0xC2   ? 0
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                               : lead < 0xF5 ? 4
-                                             : 0;
-    if (length == 0 || text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    }
-    // Overlong forms, UTF-16 surrogates and code points beyond U+10FFFF.
-    const unsigned char second = byte(1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
-        return 0;
-    return length;
-}
-
-bool isC1Control(std::string_view sequence)
-{
-    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
-           static_cast<unsigned char>(sequence[1]) < 0xA0;
-}
-
-void appendOctalEscape(std::string &shown, unsigned char byte)
-{
-    shown += '\\';
-    for (const int shift : {6, 3, 0})
-        shown += static_cast<char>('0' + ((byte >> shift) & 7));
-}
-
-// A terminal obeys control characters (an escape sequence, a C1 control in UTF-8 or as a raw
-// byte): each of their bytes, and each byte outside well-formed UTF-8, is shown as a C octal
-// escape, and so are the backslash (except in Windows paths) and the quote around the text, so
-// that none is ambiguous.
-std::string escaped(std::string_view text)
-{
-    std::string shown;
-    shown.reserve(text.size());
-    while (!text.empty()) {
-        const auto lead = static_cast<unsigned char>(text.front());
-        const std::size_t length = lead < 0x80 ? 1 : utf8SequenceLength(text);
-        const std::string_view sequence = text.substr(0, std::max<std::size_t>(length, 1));
-        const bool plain = length == 1 ? lead >= 0x20 && lead != 0x7F &&
-                                             (lead != '\\' || BackslashIsPlain) && lead != '\''
-                                       : length > 1 && !isC1Control(sequence);
-        if (plain) {
-            shown += sequence;
-        } else {
-            for (const char byte : sequence)
-                appendOctalEscape(shown, static_cast<unsigned char>(byte));
-        }
-        text.remove_prefix(sequence.size());
-    }
-    return shown;
-}
-
 std::string quoted(std::string_view text)
 {
     std::string shown(1, '\'');
-    shown += escaped(text);
+    shown += quendrel::EscapedText(text);
     shown += '\'';
     return shown;
 }
@@ -188,7 +123,7 @@ std::string helpText(const std::string &program)
 TCommandLine::TCommandLine(int argc, const char *const *argv, const Environment &environment)
 {
     const std::string_view invoked = argc > 0 && argv[0] ? argv[0] : "quendrel";
-    m_program = escaped(invoked.substr(invoked.find_last_of(PathSeparators) + 1));
+    m_program = quendrel::EscapedText(invoked.substr(invoked.find_last_of(PathSeparators) + 1));
     if (const char *platform = environment("QT_QPA_PLATFORM")) {
         m_platform = platform;
         m_platformSetting = "QT_QPA_PLATFORM=" + quoted(platform);

@@ -1,14 +1,13 @@
 #include "windowplacement.h"
 
 #include <QGuiApplication>
-#include <QStyle>
+#include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -29,6 +28,10 @@ constexpr std::chrono::milliseconds FrameExtentsWait(100);
 constexpr std::uint32_t FrameExtentsLength = 4;
 // Far more than any window manager lists in _NET_SUPPORTED.
 constexpr std::uint32_t SupportedAtomsLength = 4096;
+// WM_SIZE_HINTS as ICCCM lays it out: flags, then 17 fields, the window gravity last.
+constexpr std::uint32_t SizeHintsLength = 18;
+constexpr std::uint32_t SizeHintsGravityFlag = 1U << 9;
+constexpr std::size_t SizeHintsGravityField = 17;
 
 template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -42,6 +45,12 @@ struct Atoms {
     xcb_atom_t request;
     xcb_atom_t extents;
 };
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
 
 std::optional<Atoms> internAtoms(xcb_connection_t *connection)
 {
@@ -81,10 +90,9 @@ bool managerSupports(xcb_connection_t *connection, xcb_window_t root, const Atom
 }
 
 std::optional<QMargins> frameExtents(xcb_connection_t *connection, xcb_window_t window,
-                                     const Atoms &atoms)
+                                     xcb_atom_t extents)
 {
-    const auto reply =
-        property(connection, window, atoms.extents, XCB_ATOM_CARDINAL, FrameExtentsLength);
+    const auto reply = property(connection, window, extents, XCB_ATOM_CARDINAL, FrameExtentsLength);
     if (!reply || reply->format != 32 || reply->value_len != FrameExtentsLength)
         return std::nullopt;
     const auto *sides = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
@@ -106,61 +114,136 @@ void sendFrameExtentsRequest(xcb_connection_t *connection, xcb_window_t root, xc
     xcb_flush(connection);
 }
 
-// Asks the window manager for the frame it will give the unmapped window, in device pixels.
-// Every poll is a round trip to the server, during which the window manager can answer.
-QMargins requestedFrameExtents(xcb_connection_t *connection, xcb_window_t window)
+// Asks the window manager for the frame it will give the unmapped window; the atom of the
+// property it answers in, or none where it cannot answer.
+std::optional<xcb_atom_t> askForFrameExtents(xcb_connection_t *connection, xcb_window_t window)
 {
     const auto atoms = internAtoms(connection);
     const auto geometry =
         owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
     if (!atoms || !geometry || !managerSupports(connection, geometry->root, *atoms))
-        return {};
+        return std::nullopt;
     sendFrameExtentsRequest(connection, geometry->root, window, *atoms);
-    const auto deadline = std::chrono::steady_clock::now() + FrameExtentsWait;
+    return atoms->extents;
+}
+
+// Every poll is a round trip to the server, during which the window manager can answer.
+QMargins awaitFrameExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents,
+                           std::chrono::steady_clock::time_point deadline)
+{
     do {
-        if (const auto extents = frameExtents(connection, window, *atoms))
-            return *extents;
+        if (const auto answer = frameExtents(connection, window, extents))
+            return *answer;
     } while (std::chrono::steady_clock::now() < deadline);
     return {};
 }
 
-// Rounded up, so a frame at the screen's edge is never cut by a fraction of a pixel.
-QMargins deviceIndependent(QMargins native, qreal ratio)
+// ICCCM's window gravity names the point of the frame that the window manager puts where that
+// point of the client's requested rectangle is, whatever the frame's size: its centre where the
+// window fits, the middle of its top or left edge, or its top-left corner, where it does not.
+xcb_gravity_t gravityFor(bool fitsAcross, bool fitsDown)
 {
-    const auto scaled = [ratio](int side) { return static_cast<int>(std::ceil(side / ratio)); };
-    return {scaled(native.left()), scaled(native.top()), scaled(native.right()),
-            scaled(native.bottom())};
+    if (fitsAcross)
+        return fitsDown ? XCB_GRAVITY_CENTER : XCB_GRAVITY_NORTH;
+    return fitsDown ? XCB_GRAVITY_WEST : XCB_GRAVITY_NORTH_WEST;
+}
+
+void setGravity(xcb_connection_t *connection, xcb_window_t window, xcb_gravity_t gravity)
+{
+    const auto reply = property(connection, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                XCB_ATOM_WM_SIZE_HINTS, SizeHintsLength);
+    if (!reply || reply->format != 32 || reply->value_len != SizeHintsLength)
+        return;
+    std::array<std::uint32_t, SizeHintsLength> hints{};
+    std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof(hints));
+    hints[0] |= SizeHintsGravityFlag;
+    hints[SizeHintsGravityField] = gravity;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, hints.data());
+}
+
+// Qt writes the size hints with the gravity of its own while it maps the window. The server is
+// held meanwhile, so the window manager, handling the map only after it is free again, reads
+// the hints with the gravity given here.
+void showWithGravity(xcb_connection_t *connection, xcb_window_t window, xcb_gravity_t gravity,
+                     const std::function<void()> &show)
+{
+    xcb_grab_server(connection);
+    show();
+    setGravity(connection, window, gravity);
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
 }
 
 #endif
+
+// The client's logical offset along one axis of an area of \a area device pixels: its frame, of
+// \a outer pixels with \a nearSide before the client, centred, or where it does not fit, at the
+// area's start. Rounded to the logical grid once, at the end, to the nearest point whose frame
+// is not cut by the area's edge.
+int centredOffset(int area, int outer, int nearSide, qreal ratio)
+{
+    const double centred = (area - outer) / 2.0 + nearSide;
+    return std::max(qRound(centred / ratio), static_cast<int>(std::ceil(nearSide / ratio)));
+}
 
 } // namespace
 
-namespace quendrel {
-
-QMargins frameMarginsBeforeMapping(QWindow *window)
+WindowPlacement::WindowPlacement(QWidget *window)
+    : m_window(window)
 {
     const WId id = window->winId();
-    if (const QMargins known = window->frameMargins(); !known.isNull())
-        return known;
+    // Qt's high-DPI scaling turns the unset base size into a negative one in the size hints,
+    // which fluxbox reads as a window of 65534 pixels.
+    window->windowHandle()->setBaseSize(QSize(0, 0));
 #if QT_CONFIG(xcb)
-    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        return deviceIndependent(
-            requestedFrameExtents(x11->connection(), static_cast<xcb_window_t>(id)),
-            window->devicePixelRatio());
+    if (auto *connection = x11Connection()) {
+        if (const auto extents = askForFrameExtents(connection, static_cast<xcb_window_t>(id))) {
+            m_extentsAtom = *extents;
+            m_asked = std::chrono::steady_clock::now();
+            m_waiting = true;
+        }
+    }
 #else
     Q_UNUSED(id);
 #endif
-    return {};
 }
 
-QRect centredClientRect(QSize clientSize, QMargins frame, QRect available)
+QMargins WindowPlacement::nativeFrame()
 {
-    QRect outer =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize.grownBy(frame), available);
-    outer.moveTopLeft(
-        {std::max(outer.left(), available.left()), std::max(outer.top(), available.top())});
-    return outer.marginsRemoved(frame);
+    QWindow *window = m_window->windowHandle();
+    if (const QMargins known = window->frameMargins(); !known.isNull())
+        return known * window->devicePixelRatio();
+#if QT_CONFIG(xcb)
+    if (m_waiting) {
+        m_waiting = false;
+        m_frame = awaitFrameExtents(x11Connection(), static_cast<xcb_window_t>(window->winId()),
+                                    m_extentsAtom, m_asked + FrameExtentsWait);
+    }
+#endif
+    return m_frame;
 }
 
-} // namespace quendrel
+// Centred in device pixels, where the frame's sides are exact; relative to the available area,
+// whose top-left corner is the same point in either unit.
+void WindowPlacement::showCentred(const std::function<void()> &show)
+{
+    const QSize clientSize = m_window->size();
+    const QRect available = m_window->screen()->availableGeometry();
+    const qreal ratio = m_window->windowHandle()->devicePixelRatio();
+    const QMargins frame = nativeFrame();
+    const QSize area = available.size() * ratio;
+    const QSize outer = (clientSize * ratio).grownBy(frame);
+    const QPoint offset(centredOffset(area.width(), outer.width(), frame.left(), ratio),
+                        centredOffset(area.height(), outer.height(), frame.top(), ratio));
+    m_window->setGeometry(QRect(available.topLeft() + offset, clientSize));
+#if QT_CONFIG(xcb)
+    // Where the frame is unknown, the window manager places it by the gravity.
+    if (auto *connection = x11Connection(); connection && frame.isNull())
+        return showWithGravity(connection, static_cast<xcb_window_t>(m_window->winId()),
+                               gravityFor(clientSize.width() <= available.width(),
+                                          clientSize.height() <= available.height()),
+                               show);
+#endif
+    show();
+}

@@ -1,27 +1,41 @@
 #pragma once
 
 #include <QMargins>
-#include <QRect>
-#include <QSize>
 
-class QWindow;
+#include <chrono>
+#include <cstdint>
+#include <functional>
 
-namespace quendrel {
-
-/**
- * The frame that the window manager will draw around \a window, in device-independent
- * pixels, known before the window is mapped: from Qt where the platform computes it from
- * the window's style (Windows), from the window manager through _NET_REQUEST_FRAME_EXTENTS
- * on X11. Empty where neither can tell (Wayland, no window manager, no answer in time).
- * Creates the native window if it does not exist yet.
- */
-QMargins frameMarginsBeforeMapping(QWindow *window);
+class QWidget;
 
 /**
- * The client rectangle of a window of \a clientSize whose \a frame, title bar included, is
- * centred on \a available; where the frame does not fit, its top-left corner stays on the
- * area, so the title bar and the controls nearest to it remain in reach.
+ * Places a top-level window before it is mapped, so it appears where it stays: its frame,
+ * title bar included, centred on the screen's available area; where it does not fit, its
+ * top-left corner on the area, so the title bar stays in reach. On X11 it asks the window
+ * manager for the frame (_NET_REQUEST_FRAME_EXTENTS) as soon as it is made, so the answer
+ * arrives while the caller builds the rest of the window; a window manager that cannot tell
+ * places the frame itself by the window's gravity.
  */
-QRect centredClientRect(QSize clientSize, QMargins frame, QRect available);
+class WindowPlacement
+{
+public:
+    /** Creates the native window of the top-level \a window if it does not exist yet. */
+    explicit WindowPlacement(QWidget *window);
 
-} // namespace quendrel
+    /** Centres the window at its present size on its screen, then calls \a show to map it. */
+    void showCentred(const std::function<void()> &show);
+
+private:
+    /**
+     * The frame that the window manager will draw, in device pixels: from Qt where the
+     * platform knows it (Windows), else from the window manager's answer, waited for briefly.
+     * Empty where neither can tell (Wayland, no window manager, no answer).
+     */
+    QMargins nativeFrame();
+
+    QWidget *m_window;
+    std::uint32_t m_extentsAtom = 0;
+    std::chrono::steady_clock::time_point m_asked;
+    bool m_waiting = false;
+    QMargins m_frame;
+};

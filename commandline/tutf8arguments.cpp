@@ -8,22 +8,12 @@
 
 #include <shellapi.h>
 
-#include <cwchar>
+#include "widetext.h"
 #endif
 
 namespace {
 
 #ifdef _WIN32
-std::string toUtf8(const wchar_t *text)
-{
-    const int length = static_cast<int>(std::wcslen(text));
-    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), static_cast<int>(utf8.size()),
-                        nullptr, nullptr);
-    return utf8;
-}
-
 bool readWideCommandLine(std::vector<std::string> &arguments)
 {
     int count = 0;
@@ -31,7 +21,7 @@ bool readWideCommandLine(std::vector<std::string> &arguments)
     if (!wide)
         return false;
     for (int i = 0; i < count; ++i)
-        arguments.push_back(toUtf8(wide[i]));
+        arguments.push_back(quendrel::Narrowed(wide[i]));
     LocalFree(wide);
     return true;
 }
