@@ -10,6 +10,8 @@ namespace quendrel {
 namespace {
 
 struct NamedTag {
+    // cppcheck does not see the uses in the constant expressions below.
+    // cppcheck-suppress unusedStructMember
     std::string_view name; // lower case
     TagId id;
 };
@@ -175,9 +177,11 @@ struct KeyedTag {
     TagId id;
 };
 
+constexpr std::size_t NamedTagCount = NamedTags.size();
+
 constexpr auto KeyedTags = [] {
-    std::array<KeyedTag, NamedTags.size()> keyed{};
-    for (std::size_t i = 0; i < NamedTags.size(); ++i)
+    std::array<KeyedTag, NamedTagCount> keyed{};
+    for (std::size_t i = 0; i < NamedTagCount; ++i)
         keyed[i] = {keyOf(NamedTags[i].name), NamedTags[i].id};
     return keyed;
 }();
