@@ -9,9 +9,15 @@ FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-asan
 WINDOWS_DIR ?= build-windows
 WEB_DIR ?= build-web
+# The builds below take what they compiled before from ccache, also in another clone (as CI's
+# next run is): paths are hashed relative to the clone. The release builds do not use it.
+LAUNCHER_ARGS = -DCMAKE_C_COMPILER_LAUNCHER=$$(command -v ccache) \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=$$(command -v ccache)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps configure build run test check bench package clean fuzz test-sanitize lint \
-        windows test-windows release test-release web
+        windows test-windows release test-release test-locales web
 
 all: build
 
@@ -20,7 +26,7 @@ deps:
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) \
-	    -DQUENDREL_WEB_DIR=$(abspath $(WEB_DIR)) $(CMAKE_ARGS)
+	    -DQUENDREL_WEB_DIR=$(abspath $(WEB_DIR)) $(LAUNCHER_ARGS) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
@@ -31,6 +37,15 @@ run: build
 
 test: build web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+# The whole suite again under each locale a user may have: none set, C, C.UTF-8 and German.
+TEST_LOCALES ?= unset C C.UTF-8 de_DE.UTF-8
+test-locales: build
+	@for locale in $(TEST_LOCALES); do \
+	    echo "== LANG $$locale"; \
+	    scripts/with-locale --skip-unavailable $$locale \
+	        ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS) || exit 1; \
+	done
 
 # The fast loop: only the tests labelled unit, which need no X server, session or package tools.
 check: build
@@ -72,7 +87,8 @@ FUZZ_TARGETS = anchor commandline field paste html_filter site_file
 FUZZ_MAX_LEN = 65536
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	    -DQUENDREL_FUZZ=ON -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCH=OFF $(LAUNCHER_ARGS) \
+	    $(CMAKE_ARGS)
 	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
 	@seconds=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )); \
 	for target in $(FUZZ_TARGETS); do \
@@ -88,7 +104,7 @@ fuzz: deps
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUENDREL_SANITIZE=ON \
-	    -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	    -DQUENDREL_BUILD_BENCH=OFF $(LAUNCHER_ARGS) $(CMAKE_ARGS)
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	ASAN_OPTIONS=detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -107,7 +123,7 @@ windows-configure-%:
 	qt=$$(JOBS=$(JOBS) scripts/build-qt-mingw) && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
-	    -DQUENDREL_BUILD_TESTS=$* -DQUENDREL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	    -DQUENDREL_BUILD_TESTS=$* -DQUENDREL_BUILD_BENCH=OFF $(LAUNCHER_ARGS) $(CMAKE_ARGS)
 
 windows: windows-configure-OFF
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
@@ -124,8 +140,8 @@ test-windows: windows-configure-ON
 release:
 	JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" scripts/release
 
-# make release twice from two fresh clones of the last commit, compared byte for byte, then the
-# source tarball built and tested on its own.
+# make release from a fresh clone of the last commit and again from its source tarball elsewhere,
+# compared byte for byte, then the source tarball built and tested on its own.
 RELEASE_TEST_DIR ?= build-release-test
 test-release:
 	@scripts/install-deps release

@@ -49,7 +49,7 @@ browser=(chromium --headless --disable-gpu --no-first-run --disable-background-n
 
 # What the browser shows of the links of the page FILE, as the page's script wrote it.
 links_of() {
-    timeout 60 "${browser[@]}" --dump-dom "file://$1" 2>"$work/chromium.log" |
+    timeout "$(session_scaled 60)" "${browser[@]}" --dump-dom "file://$1" 2>"$work/chromium.log" |
         /usr/bin/python3 -c '
 import html, re, sys
 found = re.search(r"<pre id=\"links\">(.*?)</pre>", sys.stdin.read(), re.S)

@@ -9,7 +9,8 @@ struct ToolResult {
     QString output; ///< Standard output and standard error, interleaved.
 };
 
-/// Runs program with arguments to its end; extraEnvironment holds "NAME=value" entries.
+/// Runs program with arguments to its end, in English and UTF-8 whatever the caller's locale, so
+/// that its words read the same everywhere; extraEnvironment holds "NAME=value" entries.
 ToolResult runTool(const QString &program, const QStringList &arguments,
                    const QStringList &extraEnvironment = {});
 

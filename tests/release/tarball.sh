@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The source tarball holds exactly the committed files, and builds and passes its tests unpacked
 # in a folder of its own with no git to be had: the tests labelled unit and packaging, which need
-# no display (make test runs the others from the checkout). Its own
-# make release then gives the files that SHA256SUMS beside the tarball names.
+# no display (make test runs the others from the checkout). That its make release gives the
+# files that SHA256SUMS beside the tarball names, reproducible.sh has shown.
 #
 # Usage: tarball.sh <quendrel-<version>.tar.xz> <folder to unpack into>
 set -euo pipefail
@@ -30,15 +30,10 @@ printf '#!/bin/sh\necho "git is not to be had here" >&2\nexit 1\n' >"$work/bin/g
 chmod +x "$work/bin/git"
 cd "$work/$name"
 export PATH=$work/bin:$PATH
-make build CMAKE_ARGS=-DQUENDREL_BUILD_BENCH=OFF
+make build CMAKE_ARGS="${CMAKE_ARGS:-} -DQUENDREL_BUILD_BENCH=OFF"
 ctest --test-dir build --output-on-failure --parallel "${JOBS:-$(nproc)}" \
     --label-regex '^(unit|packaging)$'
 version=$(sed -n 's/^set(QUENDREL_VERSION \([^)]*\))$/\1/p' version.cmake)
 [ "$(build/window/quendrel --version)" = "Quendrel $version" ] ||
     fail "the program from the tarball does not say version $version"
 echo "tarball: builds and passes its tests without git, and says version $version"
-
-make release
-(cd dist && sha256sum --check --ignore-missing "$(dirname "$tarball")/SHA256SUMS") ||
-    fail "the release from the tarball differs from the one from the checkout"
-echo "tarball: its release gives the same package, zip and installer"

@@ -202,10 +202,10 @@ browser=(chromium --headless --disable-gpu --disable-quic --no-first-run
 for page in contact/index.html index.html; do
     for tree in public.before public; do
         shot="$work/$tree-${page//\//-}.png"
-        timeout 90 "${browser[@]}" --screenshot="$shot" "file://$work/$tree/$page" \
-            >>chromium.log 2>&1 || fail "chromium could not show $tree/$page"
-        timeout 90 "${browser[@]}" --dump-dom "file://$work/$tree/$page" 2>>chromium.log |
-            grep -o 'href="[^"]*"' >"$shot.hrefs" || true
+        timeout "$(session_scaled 90)" "${browser[@]}" --screenshot="$shot" \
+            "file://$work/$tree/$page" >>chromium.log 2>&1 || fail "chromium could not show $tree/$page"
+        timeout "$(session_scaled 90)" "${browser[@]}" --dump-dom "file://$work/$tree/$page" \
+            2>>chromium.log | grep -o 'href="[^"]*"' >"$shot.hrefs" || true
     done
     cmp -s "$work/public.before-${page//\//-}.png.hrefs" "$work/public-${page//\//-}.png.hrefs" ||
         fail "$page: Chromium reads other hrefs"

@@ -1,6 +1,7 @@
 #include "formfixture.h"
 
 #include "expected_texts.h"
+#include "waitscale.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,7 +36,7 @@ void FormFixture::createForm()
     form = std::make_unique<TformMain>();
     form->show();
     form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form.get(), test_wait::scaledWait()));
     QWidget *window = form.get();
     lblEmail = find<QLabel>(window, "lblEmail");
     edEmail = find<QLineEdit>(window, "edEmail");

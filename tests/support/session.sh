@@ -20,11 +20,19 @@
 #   session_track PID    one more process of the test's to stop at exit
 #   session_x_client PID whether process PID has connected to the X server of session_x
 #   wait_for CMD...      runs CMD until it succeeds, for at most SESSION_TIMEOUT seconds
+#   session_scaled S     prints S seconds times QUENDREL_WAIT_SCALE, for a wait of a test's own
 #
 # SESSION_DIR is a scratch folder of the session's, removed at exit; the logs of the pieces
 # are kept there and printed when one of them does not come up.
+#
+# Every wait is the time it takes on a quick machine times QUENDREL_WAIT_SCALE, a whole number
+# that ctest sets from the build (sanitizer builds are slower) and that a slow machine raises:
+# SESSION_TIMEOUT, given before sourcing or 20 seconds, is scaled here. A command of the test
+# that fails ends it with a line that names the command, so that no failure goes unexplained.
 
-SESSION_TIMEOUT=${SESSION_TIMEOUT:-20}
+QUENDREL_WAIT_SCALE=${QUENDREL_WAIT_SCALE:-1}
+session_scaled() { echo $(($1 * QUENDREL_WAIT_SCALE)); }
+SESSION_TIMEOUT=$(session_scaled "${SESSION_TIMEOUT:-20}")
 set -o errtrace
 trap 'echo "${BASH_SOURCE[0]##*/}:$LINENO: failed with status $?: $BASH_COMMAND" >&2' ERR
 SESSION_DIR=$(mktemp -d)
@@ -64,7 +72,8 @@ session_track() { session_pids+=("$1"); }
 wait_for() {
     local deadline=$((SECONDS + SESSION_TIMEOUT))
     until "$@"; do
-        ((SECONDS < deadline)) || { echo "session: timed out waiting for: $*" >&2; return 1; }
+        ((SECONDS < deadline)) ||
+            { echo "session: timed out after $SESSION_TIMEOUT s waiting for: $*" >&2; return 1; }
         sleep 0.05
     done
 }
@@ -183,14 +192,18 @@ session_focus_log() {
 }
 
 # A program may replace its first window while it starts (a platform theme that sets a new
-# style does), so the window is looked up again until one takes the focus.
+# style does), so the window is looked up again until one takes the focus. Without --all,
+# xdotool takes a window that meets any one condition: one of an earlier program's.
 session_app_window_active() {
-    session_window=$(xdotool search --onlyvisible --pid "$session_app_pid" --name '^Quendrel$' \
-        2>/dev/null | head -n1)
-    [ -n "$session_window" ] && timeout 5 xdotool windowactivate --sync "$session_window" 2>/dev/null
+    session_window=$(xdotool search --all --onlyvisible --pid "$session_app_pid" \
+        --name '^Quendrel$' 2>/dev/null | head -n1)
+    [ -n "$session_window" ] &&
+        timeout "$(session_scaled 5)" xdotool windowactivate --sync "$session_window" 2>/dev/null
 }
 
+# Each program writes a log of its own: one started before still writes to the one it had.
 session_app() {
+    rm -f "$SESSION_DIR/app.log"
     env QT_QPA_PLATFORM=xcb "$@" >"$SESSION_DIR/app.log" 2>&1 &
     session_app_pid=$!
     session_track "$session_app_pid"

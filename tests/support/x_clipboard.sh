@@ -7,7 +7,9 @@
 # Byte for byte: a command substitution would drop a trailing line break.
 clipboard_is() {
     printf '%s' "$1" >"$SESSION_DIR/expected"
-    xclip -o -selection clipboard >"$SESSION_DIR/clipboard" 2>/dev/null &&
+    # An owner that does not answer would hold xclip, and so the wait, for ever.
+    timeout "$(session_scaled 5)" xclip -o -selection clipboard >"$SESSION_DIR/clipboard" \
+        2>/dev/null &&
         cmp -s "$SESSION_DIR/expected" "$SESSION_DIR/clipboard"
 }
 

@@ -13,6 +13,8 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 const pagePath = process.env.QUENDREL_PAGE;
+// Every wait of the tests is scaled by one factor, larger for slow machines.
+const waitScale = Number(process.env.QUENDREL_WAIT_SCALE ?? 1);
 const shots = process.env.QUENDREL_SHOTS;
 
 const missing = 'Bitte geben Sie eine Email-Adresse ein!';
@@ -51,7 +53,7 @@ before(async () => {
         headless: true,
         userDataDir: profile,
         args,
-        protocolTimeout: 120000,
+        protocolTimeout: 120000 * waitScale,
     });
     await browser.defaultBrowserContext().overridePermissions(new URL(httpUrl).origin,
         ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -87,7 +89,8 @@ async function openPage({ url = httpUrl, beforeScripts } = {}) {
         await page.evaluateOnNewDocument(beforeScripts);
     await page.goto(url);
     await Promise.race([refused,
-        page.waitForFunction(() => !document.getElementById('tool').disabled, { timeout: 60000 })]);
+        page.waitForFunction(() => !document.getElementById('tool').disabled,
+            { timeout: 60000 * waitScale })]);
     return page;
 }
 
@@ -145,7 +148,8 @@ async function pressWithControl(page, key) {
 }
 
 const waitForMessage = (page, text) => page.waitForFunction(
-    (expected) => document.getElementById('msgLine').textContent === expected, { timeout: 30000 }, text);
+    (expected) => document.getElementById('msgLine').textContent === expected,
+    { timeout: 30000 * waitScale }, text);
 
 test('the page with its core is at most 200 KB', () => {
     assert.ok(statSync(pagePath).size <= 200 * 1024, `${statSync(pagePath).size} bytes`);

@@ -133,8 +133,10 @@ session_app "$program" -style fusion -reverse
 session_x_client "$session_app_pid" || fail "the X server's log names no connection of the program"
 echo "commandline: Qt's options -style and -reverse open the window"
 
-# What Qt says while its platform starts is held back only until the platform is up.
+# What Qt says while its platform starts is held back only until the platform is up, and so is
+# on standard error before the window appears.
 session_app "$program" -style nosuch
 grep -q "invalid style override 'nosuch'" "$SESSION_DIR/app.log" ||
-    fail "Qt's warning about -style nosuch did not reach standard error"
+    fail "Qt's warning about -style nosuch was not on standard error when the window appeared;" \
+        "standard error had: $(cat "$SESSION_DIR/app.log")"
 echo "commandline: Qt's start-up warnings still reach standard error"

@@ -1,4 +1,5 @@
 #include "formfixture.h"
+#include "waitscale.h"
 
 #include "expected_texts.h"
 
@@ -75,7 +76,7 @@ private:
 
 void TestAnnouncements::initTestCase()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), test_wait::scaledWait(10000));
     QAccessible::installUpdateHandler(recordAnnouncement);
 }
 

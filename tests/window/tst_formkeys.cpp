@@ -2,6 +2,7 @@
 // result box, and Alt chords that must type nothing.
 
 #include "formfixture.h"
+#include "waitscale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,12 +100,12 @@ void TestFormKeys::enterAndAccessKeys()
     const QString message = shownMessage();
     auto *target = control(focus);
     target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, test_wait::scaledWait());
     QSignalSpy clicked(btnEncode, &QPushButton::clicked);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (encodes) {
-        QTRY_COMPARE(clicked.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, test_wait::scaledWait());
         QVERIFY(resultShown());
         QCOMPARE(memoResult->toPlainText(), expectedAnchor(address, true));
     } else {
@@ -157,11 +158,12 @@ void TestFormKeys::buttonsPressedByEnterAndSpace()
     QGuiApplication::clipboard()->clear();
     auto *target = qobject_cast<QPushButton *>(control(button));
     target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, test_wait::scaledWait());
 
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (target == btnCopy) {
-        QTRY_COMPARE(QGuiApplication::clipboard()->text(), edited);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), edited,
+                                  test_wait::scaledWait());
         QCOMPARE(memoResult->toPlainText(), edited);
     } else {
         QCOMPARE(memoResult->toPlainText(), expectedAnchor(QStringLiteral("a@b.cd"), true));
@@ -193,7 +195,7 @@ void TestFormKeys::tabOrder()
 {
     encodeAddress(QStringLiteral("a@b.cd"), true);
     edEmail->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), edEmail);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edEmail, test_wait::scaledWait());
     for (const char *next : {"btnEncode", "memoResult", "btnCopy", "cbAddressInLink", "edEmail"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(next));
@@ -263,7 +265,7 @@ void TestFormKeys::altChordsTypeNothing()
     }
     auto *target = form->findChild<QWidget *>(focus);
     target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, test_wait::scaledWait());
     const QString field = edEmail->text();
     const QString result = memoResult->toPlainText();
     const QString message = shownMessage();
@@ -307,13 +309,13 @@ void TestFormKeys::accessKeysFromTheFields()
     encodeAddress(address, true);
     auto *target = form->findChild<QWidget *>(focus);
     target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, test_wait::scaledWait());
     auto *pressed = form->findChild<QPushButton *>(button);
     QSignalSpy clicked(pressed, &QPushButton::clicked);
     QGuiApplication::clipboard()->clear();
 
     QTest::keyClick(target, Qt::Key(key), Qt::AltModifier);
-    QTRY_COMPARE(clicked.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, test_wait::scaledWait());
     QCOMPARE(edEmail->text(), address);
     QCOMPARE(memoResult->toPlainText(), expectedAnchor(address, true));
     QCOMPARE(QGuiApplication::clipboard()->text(),

@@ -3,6 +3,7 @@
 
 #include "expected_texts.h"
 #include "formfixture.h"
+#include "waitscale.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -177,24 +178,24 @@ void TestFormLayout::resizeKeepsMargins()
 
     encodeAddress(QStringLiteral("a@b.cd"), true);
     form->resize(client);
-    QTRY_COMPARE(form->size(), client);
+    QTRY_COMPARE_WITH_TIMEOUT(form->size(), client, test_wait::scaledWait());
     verifyMarginsKept();
 
     form->resize(StoredClientSize);
-    QTRY_COMPARE(form->size(), StoredClientSize);
+    QTRY_COMPARE_WITH_TIMEOUT(form->size(), StoredClientSize, test_wait::scaledWait());
     verifyMarginsKept();
 }
 
 void TestFormLayout::maximiseAndRestore()
 {
     form->showMaximized();
-    QTRY_VERIFY(form->isMaximized());
-    QTRY_VERIFY(form->width() > StoredClientSize.width());
+    QTRY_VERIFY_WITH_TIMEOUT(form->isMaximized(), test_wait::scaledWait());
+    QTRY_VERIFY_WITH_TIMEOUT(form->width() > StoredClientSize.width(), test_wait::scaledWait());
     verifyMarginsKept();
 
     form->showNormal();
-    QTRY_VERIFY(!form->isMaximized());
-    QTRY_COMPARE(form->size(), StoredClientSize);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isMaximized(), test_wait::scaledWait());
+    QTRY_COMPARE_WITH_TIMEOUT(form->size(), StoredClientSize, test_wait::scaledWait());
     verifyMarginsKept();
 }
 
@@ -220,13 +221,13 @@ void TestFormLayout::showingAgainKeepsResult()
 
     if (minimise) {
         form->showMinimized();
-        QTRY_VERIFY(form->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(form->isMinimized(), test_wait::scaledWait());
     } else {
         form->hide();
     }
     form->showNormal();
-    QTRY_VERIFY(!form->isMinimized());
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isMinimized(), test_wait::scaledWait());
+    QVERIFY(QTest::qWaitForWindowExposed(form.get(), test_wait::scaledWait()));
     QCOMPARE(shows.count, 1);
 
     QVERIFY(resultShown());

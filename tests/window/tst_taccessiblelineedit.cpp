@@ -1,4 +1,5 @@
 #include "taccessiblefactory.h"
+#include "waitscale.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -38,7 +39,7 @@ void TestAccessibleLineEdit::init()
     edit = std::make_unique<QLineEdit>();
     edit->resize(120, 21);
     edit->show();
-    QVERIFY(QTest::qWaitForWindowExposed(edit.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(edit.get(), test_wait::scaledWait()));
 }
 
 void TestAccessibleLineEdit::cleanup()

@@ -1,6 +1,7 @@
 #include "linkink.h"
 #include "taccessiblelinklabel.h"
 #include "urlcatcher.h"
+#include "waitscale.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -66,7 +67,7 @@ void TestAccessibleLinkLabel::init()
     label->setText(creditHtml());
     label->resize(400, 20);
     label->show();
-    QVERIFY(QTest::qWaitForWindowExposed(label.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(label.get(), test_wait::scaledWait()));
 }
 
 void TestAccessibleLinkLabel::cleanup()

@@ -1,4 +1,5 @@
 #include "taccessibleupdatefilter.h"
+#include "waitscale.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -115,7 +116,7 @@ private:
 
 void TestAccessibleUpdateFilter::initTestCase()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), test_wait::scaledWait(10000));
     QAccessible::installUpdateHandler(recordPassed);
     TAccessibleUpdateFilter::install();
     filterHandler = QAccessible::installUpdateHandler(recordSent);
@@ -133,7 +134,7 @@ void TestAccessibleUpdateFilter::init()
     layout->addWidget(box);
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window.get(), test_wait::scaledWait()));
 }
 
 void TestAccessibleUpdateFilter::cleanup()

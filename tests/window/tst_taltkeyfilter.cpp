@@ -1,5 +1,6 @@
 #include "formfixture.h"
 #include "taltkeyfilter.h"
+#include "waitscale.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,7 +28,7 @@ struct FilteredField {
     /// Types "ab", then the key \a key with \a text and \a modifiers; returns the text then.
     QString afterKey(int key, const QString &text, int modifiers) const
     {
-        if (!QTest::qWaitForWindowActive(widget.get()))
+        if (!QTest::qWaitForWindowActive(widget.get(), test_wait::scaledWait()))
             return QStringLiteral("<window not active>");
         typeInto(widget.get(), QStringLiteral("ab"));
         QTest::sendKeyEvent(QTest::Click, widget.get(), Qt::Key(key), text,
@@ -154,7 +155,7 @@ void TestAltKeyFilter::altGrTypes()
     QFETCH(int, modifiers);
 
     FilteredField field(kind);
-    QVERIFY(QTest::qWaitForWindowActive(field.widget.get()));
+    QVERIFY(QTest::qWaitForWindowActive(field.widget.get(), test_wait::scaledWait()));
     typeInto(field.widget.get(), QStringLiteral("info"));
     QTest::sendKeyEvent(QTest::Click, field.widget.get(), Qt::Key_At, QStringLiteral("@"),
                         Qt::KeyboardModifiers(modifiers));

@@ -1,4 +1,5 @@
 #include "tcaptionpanel.h"
+#include "waitscale.h"
 
 #include "taccessiblefactory.h"
 
@@ -144,7 +145,7 @@ void TestCaptionPanel::notificationTextLiesOnCaption()
     TCaptionPanel panel;
     panel.resize(300, 80);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel, test_wait::scaledWait()));
     panel.setCaption(QStringLiteral("Eine Meldung in der Mitte"));
     const QList<ShownNotification> shown = shownNotifications(&panel);
     QCOMPARE(shown.size(), 1);
@@ -166,7 +167,7 @@ void TestCaptionPanel::noticeLeavesFaceAndGoesWithNextCaption()
     TCaptionPanel panel;
     panel.resize(300, 80);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel, test_wait::scaledWait()));
     const QImage face = panel.grab().toImage();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&panel);
 

@@ -1,4 +1,5 @@
 #include "tcheckbox.h"
+#include "waitscale.h"
 
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -59,7 +60,7 @@ void TestCheckBox::clickToggles()
     box.resize(OptionSize);
     box.setChecked(true);
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, test_wait::scaledWait()));
     QCOMPARE(!qtClickRect(box).contains(at), outsideQtsClickRect);
 
     QTest::mouseClick(&box, Qt::LeftButton, {}, at);

@@ -3,6 +3,7 @@
 
 #include "expected_texts.h"
 #include "formfixture.h"
+#include "waitscale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,7 +81,7 @@ void TestFormMain::firstShowState()
     QVERIFY(!btnEncode->isEnabled());
     QCOMPARE(shownMessage(), shownText(expected_text::AddressIncomplete));
     QCOMPARE(memoResult->toPlainText(), QString());
-    QTRY_COMPARE(QApplication::focusWidget(), edEmail);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edEmail, test_wait::scaledWait());
 
     QCOMPARE(lblEmail->text(), QStringLiteral("Email-Adresse"));
     QCOMPARE(btnEncode->text(), QStringLiteral("Ko&dieren"));
@@ -180,7 +181,7 @@ void TestFormMain::encode()
     QVERIFY(memoResult->isEnabled());
     QCOMPARE(shownMessage(), QString());
     QVERIFY(btnCopy->isEnabled());
-    QTRY_COMPARE(QApplication::focusWidget(), btnCopy);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), btnCopy, test_wait::scaledWait());
 
     const QTextCursor cursor = memoResult->textCursor();
     if (addressAsText) {

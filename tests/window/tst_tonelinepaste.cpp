@@ -1,5 +1,6 @@
 #include "formfixture.h"
 #include "tonelinepaste.h"
+#include "waitscale.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,7 +60,7 @@ void TestOneLinePaste::init()
     new TOneLinePaste(field.get());
     field->show();
     field->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(field.get()));
+    QVERIFY(QTest::qWaitForWindowActive(field.get(), test_wait::scaledWait()));
 }
 
 void TestOneLinePaste::cleanup()
@@ -169,7 +170,8 @@ void TestOneLinePaste::contextMenuPasteJoinsLines()
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
     QApplication::sendEvent(field.get(), &event);
     QMenu *menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())),
+                             test_wait::scaledWait());
     const QList<QAction *> actions = menu->actions();
     const auto entry = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
         return action->text().startsWith(QLatin1String("&Paste\t"));

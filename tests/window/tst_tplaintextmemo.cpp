@@ -1,5 +1,6 @@
 #include "formfixture.h"
 #include "tplaintextmemo.h"
+#include "waitscale.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,7 +32,7 @@ void TestPlainTextMemo::copyGivesExactPlainText()
     memo.setPlainText(anchor);
     memo.show();
     memo.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&memo));
+    QVERIFY(QTest::qWaitForWindowActive(&memo, test_wait::scaledWait()));
     memo.moveCursor(QTextCursor::End);
     typeInto(&memo, typed);
     QGuiApplication::clipboard()->clear();

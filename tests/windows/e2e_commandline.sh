@@ -15,7 +15,7 @@ version=$2
     { echo "commandline: run through tests/windows/wine-session" >&2; exit 1; }
 . "$(dirname "$0")/../support/session.sh"
 session_need unzip wine xdotool python3
-SESSION_TIMEOUT=30
+SESSION_TIMEOUT=$(session_scaled 30)
 
 fail() { echo "commandline: $*" >&2; exit 1; }
 

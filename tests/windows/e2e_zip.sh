@@ -22,7 +22,7 @@ mkdir -p "$outdir"
 . "$(dirname "$0")/../support/expected_anchor.sh"
 . "$(dirname "$0")/../support/x_clipboard.sh"
 session_need unzip strings wine xclip import x86_64-w64-mingw32-nm wrestool python3 dpkg-query
-SESSION_TIMEOUT=30
+SESSION_TIMEOUT=$(session_scaled 30)
 workdir=$SESSION_DIR
 
 fail() { echo "e2e: $*" >&2; exit 1; }
@@ -116,7 +116,7 @@ fi
 (cd "$folder" && WINEPATH='' exec wine ./quendrel.exe) >"$workdir/quendrel.log" 2>&1 &
 app=$!
 session_track "$app"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
+window=$(timeout "$(session_scaled 30)" xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
 [ -n "$window" ] || { cat "$workdir/quendrel.log" >&2; fail "no window appeared"; }
 xdotool windowactivate --sync "$window"
 wait_for xdotool getactivewindow >/dev/null

@@ -26,7 +26,7 @@ cpack_config=$4
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/expected_anchor.sh"
 session_need wine winepath xdotool unzip strings wrestool iconv
-SESSION_TIMEOUT=60
+SESSION_TIMEOUT=$(session_scaled 60)
 
 fail() { echo "nsis: $*" >&2; exit 1; }
 
@@ -177,7 +177,7 @@ echo "nsis: installed again without a folder: into $custom, one entry"
 (cd "$(unix "$custom")" && exec wine ./quendrel.exe) >/dev/null 2>&1 &
 app=$!
 session_track "$app"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1) || true
+window=$(timeout "$(session_scaled 30)" xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1) || true
 [ -n "$window" ] || fail "the installed program shows no window"
 wine "$installer" /S || fail "the installer failed while the program ran"
 app_ended() { ! kill -0 "$app" 2>/dev/null; }
