@@ -73,11 +73,11 @@ void TestAccessiblePlainTextMemo::placesAndRowsAsQtTellsThem()
         const QRect expected = qtText->characterRect(offset);
         const QRect own = ownText->characterRect(offset);
         QVERIFY2(own.isNull() == expected.isNull(), where);
-        if (!expected.isNull())
+        if (!expected.isNull()) {
             QCOMPARE(own.translated(-shift), expected);
-        if (!expected.isNull())
             QCOMPARE(ownText->offsetAtPoint(own.center()),
                      qtText->offsetAtPoint(expected.center()));
+        }
         int qtStart = 0, qtEnd = 0, ownStart = 0, ownEnd = 0;
         for (auto boundary : {QAccessible::CharBoundary, QAccessible::LineBoundary}) {
             QCOMPARE(ownText->textBeforeOffset(offset, boundary, &ownStart, &ownEnd),
