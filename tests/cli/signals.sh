@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# --in-place ended by a signal while it rewrites a large page, at random moments once its new
-# file exists: SIGTERM, SIGHUP and SIGINT leave no new file and the page whole, either as it was
+# --in-place ended by a signal while it rewrites a large page, at moments spread over 0.2 s
+# once its new file exists, the first at once: SIGTERM, SIGHUP and SIGINT leave no new file and the page whole, either as it was
 # or as --html writes it; SIGKILL leaves the page whole too, and a new file left behind is
 # readable by others only when it is the whole new page with the page's mode.
 #
@@ -34,7 +34,10 @@ for signal in TERM HUP INT KILL; do
     killed=0
     for ((round = 0; round < rounds; round++)); do
         cp "$work/large.html" "$site/page.html"
-        status=$(python3 "$here/interrupt.py" "$signal" "$site" 0.2 \
+        # Round r signals r/rounds of the longest delay after the new file appears: the first at
+        # once, when the program is surely still at work, the last after the page is written.
+        at=$(awk -v r="$round" -v n="$rounds" 'BEGIN { printf "%.3f", 0.2 * r / n }')
+        status=$(python3 "$here/interrupt.py" "$signal" "$site" 0.2 "$at" \
             "$encoder" --html --in-place "$site/page.html")
         [ "$status" -ne $((128 + $(kill -l "$signal"))) ] || killed=$((killed + 1))
         cmp -s "$site/page.html" "$work/large.html" || cmp -s "$site/page.html" "$work/protected.html" ||
