@@ -3,59 +3,14 @@
 #include "characterreferences.h"
 #include "decimalreference.h"
 #include "htmltokenizer.h"
+#include "mailtourl.h"
 #include "utf8.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace quendrel {
 
 namespace {
-
-constexpr std::u32string_view MailtoScheme = U"mailto:";
-
-constexpr bool isAsciiWhitespace(char32_t c)
-{
-    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\f' || c == U'\r';
-}
-
-template <typename View> View trimAsciiWhitespace(View text)
-{
-    while (!text.empty() && isAsciiWhitespace(static_cast<char32_t>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && isAsciiWhitespace(static_cast<char32_t>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-constexpr bool isC0ControlOrSpace(char32_t c)
-{
-    return c <= U' ';
-}
-
-// The URL parser's first steps: leading and trailing C0 controls and spaces go, and so does
-// every tab and newline, before the scheme is read.
-std::u32string urlBeforeScheme(std::u32string_view value)
-{
-    while (!value.empty() && isC0ControlOrSpace(value.front()))
-        value.remove_prefix(1);
-    while (!value.empty() && isC0ControlOrSpace(value.back()))
-        value.remove_suffix(1);
-    std::u32string url;
-    url.reserve(value.size());
-    std::copy_if(value.begin(), value.end(), std::back_inserter(url),
-                 [](char32_t c) { return c != U'\t' && c != U'\n' && c != U'\r'; });
-    return url;
-}
-
-bool startsWithMailto(std::u32string_view url)
-{
-    return url.size() >= MailtoScheme.size() &&
-           std::equal(MailtoScheme.begin(), MailtoScheme.end(), url.begin(),
-                      [](char32_t scheme, char32_t c) {
-                          return scheme == (c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
-                      });
-}
 
 // Writes each code point as its decimal reference, but for the few that no reference can
 // stand for (a reference to 0x80 reads as U+20AC), which stay as they are.
@@ -126,8 +81,8 @@ private:
         const std::u32string url = DecodeCharacterReferences(
             m_html.substr(href->valueBegin, href->valueEnd - href->valueBegin),
             ReferenceContext::AttributeValue);
-        const std::u32string target = urlBeforeScheme(url);
-        if (!startsWithMailto(target))
+        const std::u32string target = UrlBeforeScheme(url);
+        if (!StartsWithMailto(target))
             return;
         ++m_links;
         const char quote = href->quote != 0 ? href->quote : '"';
@@ -150,7 +105,7 @@ private:
             !(EqualIgnoringAsciiCase(m_html.substr(end, 3), "</a") && end + 3 < m_html.size() &&
               std::string_view(" \t\n\f\r/>").find(m_html[end + 3]) != std::string_view::npos))
             return;
-        const std::string_view text = trimAsciiWhitespace(m_html.substr(start, end - start));
+        const std::string_view text = TrimAsciiWhitespace(m_html.substr(start, end - start));
         if (DecodeCharacterReferences(text, ReferenceContext::Text) != address)
             return;
         const auto textStart = static_cast<std::size_t>(text.data() - m_html.data());
