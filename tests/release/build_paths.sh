@@ -35,12 +35,13 @@ for download in "$dist"/*.zip "$dist"/*.exe "$dist"/*.deb "$dist"/*.tar.xz; do
 done
 [ "$unpacked" -eq 4 ] || fail "$dist holds $unpacked of the four downloads"
 
-# A folder matches where a path goes on into it or a string ends with it: /root is neither /rootfs
-# nor the word in "/root" of a test's source.
+# A folder matches where a path goes on into it, or where a string ends with it as a whole path:
+# /root is neither /rootfs nor the last step of the D-Bus path /org/a11y/atspi/accessible/root.
 patterns=$work/patterns
 for folder in "$@"; do
     # shellcheck disable=SC2001 # a bracket expression, which ${//} does not take
-    printf '%s(/|$)\n' "$(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"${folder%/}")"
+    escaped=$(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"${folder%/}")
+    printf '%s/\n(^|[^[:alnum:]._/-])%s$\n' "$escaped" "$escaped"
 done | sort -u >"$patterns"
 
 found=$work/found
