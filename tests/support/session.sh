@@ -78,6 +78,13 @@ wait_for() {
     done
 }
 
+# True once a visible window's name matches the pattern $1, whose id is then in found_window. A
+# window that goes while xdotool looks at it (BadWindow, which ends xdotool) costs one more try.
+visible_window() {
+    found_window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+    [ -n "$found_window" ]
+}
+
 session_need() {
     local tool
     for tool in "$@"; do

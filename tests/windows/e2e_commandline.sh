@@ -46,9 +46,8 @@ expect_box() {
     (cd "$folder" && WINEPATH='' WINEDEBUG=trace+msgbox exec wine ./quendrel.exe "$@") 2>"$trace" &
     local app=$!
     session_track "$app"
-    window=$(timeout "$SESSION_TIMEOUT" xdotool search --sync --onlyvisible --name '^Quendrel$' |
-        head -n1) || true
-    [ -n "$window" ] || fail "quendrel.exe $* shows no window titled Quendrel"
+    wait_for visible_window '^Quendrel$' || fail "quendrel.exe $* shows no window titled Quendrel"
+    window=$found_window
     xdotool windowactivate --sync "$window" key Return
     wait "$app" || code=$?
     [ "$code" -eq "$status" ] || fail "quendrel.exe $* ended with $code, not $status"

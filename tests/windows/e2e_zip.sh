@@ -116,8 +116,8 @@ fi
 (cd "$folder" && WINEPATH='' exec wine ./quendrel.exe) >"$workdir/quendrel.log" 2>&1 &
 app=$!
 session_track "$app"
-window=$(timeout "$(session_scaled 30)" xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1)
-[ -n "$window" ] || { cat "$workdir/quendrel.log" >&2; fail "no window appeared"; }
+wait_for visible_window '^Quendrel$' || { cat "$workdir/quendrel.log" >&2; fail "no window appeared"; }
+window=$found_window
 xdotool windowactivate --sync "$window"
 wait_for xdotool getactivewindow >/dev/null
 

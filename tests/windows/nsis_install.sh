@@ -177,8 +177,7 @@ echo "nsis: installed again without a folder: into $custom, one entry"
 (cd "$(unix "$custom")" && exec wine ./quendrel.exe) >/dev/null 2>&1 &
 app=$!
 session_track "$app"
-window=$(timeout "$(session_scaled 30)" xdotool search --sync --onlyvisible --name '^Quendrel$' | head -n1) || true
-[ -n "$window" ] || fail "the installed program shows no window"
+wait_for visible_window '^Quendrel$' || fail "the installed program shows no window"
 wine "$installer" /S || fail "the installer failed while the program ran"
 app_ended() { ! kill -0 "$app" 2>/dev/null; }
 app_ended || fail "the program still runs after the install"
@@ -230,8 +229,8 @@ echo "nsis: $older_version installed for the current user with a desktop shortcu
 WINEDEBUG=trace+msgbox wine "$installer" /AllUsers 2>"$SESSION_DIR/offer.log" &
 offering=$!
 session_track "$offering"
-wizard=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quendrel' | head -n1) || true
-[ -n "$wizard" ] || fail "the interactive installer shows no window"
+wait_for visible_window '^Quendrel' || fail "the interactive installer shows no window"
+wizard=$found_window
 # Welcome, licence, scope: each page's default button, typed as a user types. A box of the
 # installer's takes the focus from the wizard while it is open.
 xdotool windowactivate --sync "$wizard" key --delay 300 Return Return Return
@@ -276,8 +275,8 @@ for run in silent interactive; do
         WINEDEBUG=trace+msgbox wine "$older" 2>"$SESSION_DIR/trace.log" &
         asking=$!
         session_track "$asking"
-        box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quendrel' | head -n1) || true
-        [ -n "$box" ] || fail "the interactive downgrade asks nothing"
+        wait_for visible_window '^Quendrel' || fail "the interactive downgrade asks nothing"
+        box=$found_window
         xdotool windowactivate --sync "$box" key Return
         asked() { ! kill -0 "$asking" 2>/dev/null; }
         wait_for asked || fail "the interactive downgrade went on after Return"
