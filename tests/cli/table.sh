@@ -190,7 +190,7 @@ for locale in "${locales[@]}"; do
     case $locale in *=de*) usage='Aufruf: quendrel-encode [--placeholder] [--] [ADRESSE...]' ;;
                     *) usage='Usage: quendrel-encode [--placeholder] [--] [ADDRESS...]' ;; esac
     status=0
-    env LC_ALL= "$locale" "${encoder[@]}" --help </dev/null >"$work/out" 2>"$work/err" || status=$?
+    env -u LANGUAGE -u LANG -u LC_MESSAGES LC_ALL= "$locale" "${encoder[@]}" --help </dev/null >"$work/out" 2>"$work/err" || status=$?
     [ "$status" -eq 0 ] && [ "$(head -n1 "$work/out")" = "$usage" ] ||
         fail "--help with $locale: status $status, usage '$(head -n1 "$work/out")'"
     widest=$(tr -d '\r' <"$work/out" | LC_ALL=C.UTF-8 wc -L)

@@ -10,7 +10,10 @@ ToolResult runTool(const QString &program, const QStringList &arguments,
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The tools' messages are read as text: the caller's locale must not translate them, and
+    // gettext still follows LANGUAGE under C.UTF-8.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
     for (const QString &setting : extraEnvironment)
         environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
     process.setProcessEnvironment(environment);

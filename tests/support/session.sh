@@ -33,6 +33,9 @@
 QUENDREL_WAIT_SCALE=${QUENDREL_WAIT_SCALE:-1}
 session_scaled() { echo $(($1 * QUENDREL_WAIT_SCALE)); }
 SESSION_TIMEOUT=$(session_scaled "${SESSION_TIMEOUT:-20}")
+# A test picks its locale with LC_ALL; gettext would still follow the caller's LANGUAGE under
+# C.UTF-8 (Orca would greet in German and never say "Screen reader on.").
+unset LANGUAGE
 set -o errtrace
 trap 'echo "${BASH_SOURCE[0]##*/}:$LINENO: failed with status $?: $BASH_COMMAND" >&2' ERR
 SESSION_DIR=$(mktemp -d)
